@@ -1,0 +1,26 @@
+// Library-wide state and resource lookup, shared by the subsystems.
+#pragma once
+
+#include <string>
+
+#include "veltosdk.h"
+
+namespace velto {
+
+struct GlobalState {
+    bool initialized = false;
+    std::string resource_path;  // empty: no root set by the application
+};
+
+// The one instance, for callers outside the C interface.
+VELTO_API GlobalState &state();
+
+// The resource root: the stored root as is, else "$VELTOSDK_PATH/Resources"
+// (one trailing "/" dropped), else "./Resources". Computed on every call.
+VELTO_API std::string resource_path();
+
+// root/category/name; a name without a "." gets the first extension of the
+// fixed list for which a file opens for reading, else none. Never fails.
+VELTO_API std::string resolve_resource(const std::string &category, const std::string &name);
+
+}  // namespace velto

@@ -1,0 +1,127 @@
+// Drawing BMP pictures from the resource folder "Icons".
+#include "raster/bmp_read.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "core/state.h"
+#include "raster/canvas_private.h"
+
+namespace velto {
+
+bool MemorySource::read_at(int64_t offset, void *dst, std::size_t n) {
+    if (offset < 0 || static_cast<uint64_t>(offset) > size_ || n > size_ - static_cast<std::size_t>(offset))
+        return false;
+    std::memcpy(dst, data_ + offset, n);
+    return true;
+}
+
+namespace {
+
+class FileSource final : public ByteSource {
+public:
+    explicit FileSource(std::FILE *f) : f_(f) {}
+    int64_t size() override {
+        if (fseeko(f_, 0, SEEK_END) != 0) return -1;
+        return ftello(f_);
+    }
+    bool read_at(int64_t offset, void *dst, std::size_t n) override {
+        return offset >= 0 && fseeko(f_, offset, SEEK_SET) == 0 && std::fread(dst, 1, n, f_) == n;
+    }
+
+private:
+    std::FILE *f_;
+};
+
+uint32_t u16(const uint8_t *p) { return p[0] | uint32_t{p[1]} << 8; }
+uint32_t u32(const uint8_t *p) { return p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24; }
+int32_t i32(const uint8_t *p) {
+    const uint32_t v = u32(p);
+    return v <= INT32_MAX ? static_cast<int32_t>(v) : static_cast<int32_t>(v - 0x80000000u) + INT32_MIN;
+}
+
+}  // namespace
+
+int draw_bmp(velto_canvas *canvas, ByteSource &src, int x, int y) {
+    uint8_t h[54];
+    if (!src.read_at(0, h, sizeof h) || h[0] != 'B' || h[1] != 'M') return -1;
+    const uint32_t bpp = u16(h + 28);
+    if (bpp != 24 && bpp != 32) return -1;
+    // Below 40 bytes (the old 12-byte layout) the fields lie elsewhere; only
+    // plain and bit-field pixels are bytes that can be copied.
+    const uint32_t header_size = u32(h + 14), compression = u32(h + 30);
+    if (header_size < 40 || (compression != 0 && compression != 3)) return -1;
+    const int64_t data_offset = i32(h + 10);
+    const int32_t width = i32(h + 18), height = i32(h + 22);
+    if (width < 0 || height == INT32_MIN) return -1;
+    const int64_t bytes_pp = bpp / 8;
+    const int64_t row_size = (int64_t{width} * bytes_pp + 3) / 4 * 4;
+    if (row_size > INT32_MAX) return -1;
+    const int64_t rows = height < 0 ? -int64_t{height} : height;
+    if (width == 0 || rows == 0) return 0;
+
+    // A row is drawn only when all of it is in the file; since rows follow
+    // each other, the complete rows are a prefix of the file's rows.
+    const int64_t file_size = src.size();
+    int64_t complete = 0;
+    if (data_offset >= 0 && file_size > data_offset) complete = std::min(rows, (file_size - data_offset) / row_size);
+
+    // Stored row i lands on canvas row y + i (top-down) or y + rows - 1 - i.
+    const int64_t cw = canvas->width, ch = canvas->height;
+    int64_t i_lo, i_hi;  // the rows that land on the canvas, [i_lo, i_hi)
+    if (height < 0) {
+        i_lo = std::max<int64_t>(0, -int64_t{y});
+        i_hi = std::min<int64_t>(complete, ch - y);
+    } else {
+        i_lo = std::max<int64_t>(0, int64_t{y} + rows - ch);
+        i_hi = std::min<int64_t>(complete, int64_t{y} + rows);
+    }
+    const int64_t j_lo = std::max<int64_t>(0, -int64_t{x});
+    const int64_t j_hi = std::min<int64_t>(width, cw - x);
+    if (i_lo >= i_hi || j_lo >= j_hi) return 0;
+
+    // Only the visible part of a row is read: memory is bounded by the canvas
+    // width, whatever width the header claims.
+    const std::size_t span = static_cast<std::size_t>((j_hi - j_lo) * bytes_pp);
+    std::unique_ptr<uint8_t[]> buf(new (std::nothrow) uint8_t[span]);
+    if (!buf) return -1;
+    for (int64_t i = i_lo; i < i_hi; ++i) {
+        if (!src.read_at(data_offset + i * row_size + j_lo * bytes_pp, buf.get(), span)) break;
+        const int64_t ty = height < 0 ? y + i : y + rows - 1 - i;
+        velto_color *out = row_ptr(canvas, static_cast<int>(ty)) + (x + j_lo);
+        const uint8_t *p = buf.get();
+        if (bpp == 24) {
+            for (int64_t j = j_lo; j < j_hi; ++j, p += 3, ++out) *out = velto_color{p[2], p[1], p[0], 255};
+        } else {
+            for (int64_t j = j_lo; j < j_hi; ++j, p += 4, ++out)
+                if (p[3] != 0) *out = velto_color{p[2], p[1], p[0], p[3]};
+        }
+    }
+    return 0;
+}
+
+}  // namespace velto
+
+extern "C" {
+
+VELTO_API int velto_icon_draw_bitmap(velto_canvas *canvas, const char *name, int x, int y) {
+    if (canvas == nullptr || name == nullptr) return -1;
+    try {
+        const std::string path = velto::resolve_resource("Icons", name);
+        std::FILE *f = std::fopen(path.c_str(), "rb");
+        if (f == nullptr) return -1;
+        velto::FileSource src(f);
+        const int rc = velto::draw_bmp(canvas, src, x, y);
+        std::fclose(f);
+        return rc;
+    } catch (...) {  // out of memory while building the path
+        return -1;
+    }
+}
+
+}  // extern "C"

@@ -1,0 +1,58 @@
+// Canvas creation, clearing and per-pixel access.
+#include <algorithm>
+#include <new>
+
+#include "raster/canvas_private.h"
+
+namespace {
+
+constexpr velto_color kOpaqueBlack = {0, 0, 0, 255};
+
+}  // namespace
+
+extern "C" {
+
+VELTO_API velto_canvas *velto_canvas_create(int width, int height) {
+    if (width < 1 || height < 1) return nullptr;
+    const uint64_t count = static_cast<uint64_t>(static_cast<uint32_t>(width)) * static_cast<uint32_t>(height);
+    if (count > SIZE_MAX / sizeof(velto_color)) return nullptr;
+    velto_canvas *c = new (std::nothrow) velto_canvas;
+    if (c == nullptr) return nullptr;
+    c->width = width;
+    c->height = height;
+    c->pixels = new (std::nothrow) velto_color[static_cast<std::size_t>(count)];
+    if (c->pixels == nullptr) {
+        delete c;
+        return nullptr;
+    }
+    std::fill_n(c->pixels, static_cast<std::size_t>(count), kOpaqueBlack);
+    return c;
+}
+
+VELTO_API void velto_canvas_destroy(velto_canvas *canvas) {
+    if (canvas == nullptr) return;
+    delete[] canvas->pixels;
+    delete canvas;
+}
+
+VELTO_API int velto_canvas_width(const velto_canvas *canvas) { return canvas ? canvas->width : 0; }
+
+VELTO_API int velto_canvas_height(const velto_canvas *canvas) { return canvas ? canvas->height : 0; }
+
+VELTO_API void velto_canvas_clear(velto_canvas *canvas, velto_color color) {
+    if (canvas == nullptr) return;
+    std::fill_n(canvas->pixels, static_cast<std::size_t>(canvas->width) * static_cast<std::size_t>(canvas->height),
+                color);
+}
+
+VELTO_API void velto_canvas_pixel(velto_canvas *canvas, int x, int y, velto_color color) {
+    if (canvas == nullptr) return;
+    velto::plot(canvas, x, y, color);
+}
+
+VELTO_API velto_color velto_canvas_pixel_get(const velto_canvas *canvas, int x, int y) {
+    if (canvas == nullptr || x < 0 || y < 0 || x >= canvas->width || y >= canvas->height) return velto_color{0, 0, 0, 0};
+    return canvas->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas->width) + x];
+}
+
+}  // extern "C"

@@ -1,0 +1,107 @@
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+
+#include "core/state.h"
+
+namespace vt {
+
+std::string map(const velto_canvas *c, velto_color ink) {
+    std::string out;
+    for (int y = 0; y < velto_canvas_height(c); ++y)
+        for (int x = 0; x < velto_canvas_width(c); ++x) {
+            const velto_color p = velto_canvas_pixel_get(c, x, y);
+            out += p == ink ? '#' : p == kPaper ? '.' : '?';
+        }
+    return out;
+}
+
+std::string draw(int w, int h, const std::function<void(velto_canvas *)> &paint) {
+    Canvas c = make_canvas(w, h);
+    paint(c.get());
+    return map(c.get());
+}
+
+std::vector<std::pair<int, int>> touched(const velto_canvas *c) {
+    std::vector<std::pair<int, int>> out;
+    for (int y = 0; y < velto_canvas_height(c); ++y)
+        for (int x = 0; x < velto_canvas_width(c); ++x)
+            if (velto_canvas_pixel_get(c, x, y) != kPaper) out.emplace_back(x, y);
+    return out;
+}
+
+bool same_pixels(const velto_canvas *a, const velto_canvas *b) {
+    if (velto_canvas_width(a) != velto_canvas_width(b) || velto_canvas_height(a) != velto_canvas_height(b))
+        return false;
+    for (int y = 0; y < velto_canvas_height(a); ++y)
+        for (int x = 0; x < velto_canvas_width(a); ++x)
+            if (velto_canvas_pixel_get(a, x, y) != velto_canvas_pixel_get(b, x, y)) return false;
+    return true;
+}
+
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "velto-test-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::vector<uint8_t> read_file(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const std::string &path, const std::vector<uint8_t> &bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool exists(const std::string &path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+std::string capture_stderr(const std::function<void()> &fn) {
+    std::fflush(stderr);
+    testing::internal::CaptureStderr();
+    fn();
+    std::fflush(stderr);
+    return testing::internal::GetCapturedStderr();
+}
+
+EnvGuard::EnvGuard(const char *name, const char *value) : name_(name) {
+    const char *old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+EnvGuard::~EnvGuard() {
+    if (had_)
+        setenv(name_.c_str(), old_.c_str(), 1);
+    else
+        unsetenv(name_.c_str());
+}
+
+RootGuard::RootGuard() : old_(velto::state().resource_path) {}
+RootGuard::~RootGuard() { velto_set_resource_path(old_.c_str()); }
+
+}  // namespace vt
+
+std::ostream &operator<<(std::ostream &os, velto_color c) {
+    return os << "(" << int{c.r} << ", " << int{c.g} << ", " << int{c.b} << ", " << int{c.a} << ")";
+}

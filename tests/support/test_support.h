@@ -1,0 +1,88 @@
+// Helpers shared by the tests: canvases as ASCII maps, temporary folders,
+// files as bytes, captured standard error and environment guards.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "veltosdk.h"
+
+namespace vt {
+
+constexpr velto_color kInk = {200, 100, 50, 255};
+constexpr velto_color kPaper = {0, 0, 0, 255};  // a new canvas
+
+inline bool operator_eq(velto_color a, velto_color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+struct CanvasDeleter {
+    void operator()(velto_canvas *c) const { velto_canvas_destroy(c); }
+};
+using Canvas = std::unique_ptr<velto_canvas, CanvasDeleter>;
+
+inline Canvas make_canvas(int w, int h) { return Canvas(velto_canvas_create(w, h)); }
+
+// The canvas as rows of '#' (ink), '.' (a new canvas's black) and '?' (else).
+std::string map(const velto_canvas *c, velto_color ink = kInk);
+
+// Paints on a new w x h canvas and returns its map.
+std::string draw(int w, int h, const std::function<void(velto_canvas *)> &paint);
+
+// The coordinates of every pixel that is not the new canvas's black.
+std::vector<std::pair<int, int>> touched(const velto_canvas *c);
+
+bool same_pixels(const velto_canvas *a, const velto_canvas *b);
+
+// A fresh folder under the system's temporary folder, removed with its contents.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+    const std::string &path() const { return path_; }
+    std::string operator/(const std::string &name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::vector<uint8_t> read_file(const std::string &path);
+void write_file(const std::string &path, const std::vector<uint8_t> &bytes);
+bool exists(const std::string &path);
+
+// Runs fn and returns what it wrote to standard error.
+std::string capture_stderr(const std::function<void()> &fn);
+
+// Sets (or, with a null value, unsets) an environment variable for a scope.
+class EnvGuard {
+public:
+    EnvGuard(const char *name, const char *value);
+    ~EnvGuard();
+    EnvGuard(const EnvGuard &) = delete;
+    EnvGuard &operator=(const EnvGuard &) = delete;
+
+private:
+    std::string name_, old_;
+    bool had_;
+};
+
+// Restores the stored resource root when the scope ends.
+class RootGuard {
+public:
+    RootGuard();
+    ~RootGuard();
+    RootGuard(const RootGuard &) = delete;
+    RootGuard &operator=(const RootGuard &) = delete;
+
+private:
+    std::string old_;
+};
+
+}  // namespace vt
+
+inline bool operator==(velto_color a, velto_color b) { return vt::operator_eq(a, b); }
+inline bool operator!=(velto_color a, velto_color b) { return !vt::operator_eq(a, b); }
+std::ostream &operator<<(std::ostream &os, velto_color c);
