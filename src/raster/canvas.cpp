@@ -1,5 +1,6 @@
 // Canvas creation, clearing and per-pixel access.
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 #include "raster/canvas_private.h"
@@ -15,12 +16,12 @@ extern "C" {
 VELTO_API velto_canvas *velto_canvas_create(int width, int height) {
     if (width < 1 || height < 1) return nullptr;
     const uint64_t count = static_cast<uint64_t>(static_cast<uint32_t>(width)) * static_cast<uint32_t>(height);
-    if (count > SIZE_MAX / sizeof(velto_color)) return nullptr;
+    if (count > PTRDIFF_MAX / sizeof(velto_color)) return nullptr;
     velto_canvas *c = new (std::nothrow) velto_canvas;
     if (c == nullptr) return nullptr;
     c->width = width;
     c->height = height;
-    c->pixels = new (std::nothrow) velto_color[static_cast<std::size_t>(count)];
+    c->pixels = static_cast<velto_color *>(std::malloc(static_cast<std::size_t>(count) * sizeof(velto_color)));
     if (c->pixels == nullptr) {
         delete c;
         return nullptr;
@@ -31,7 +32,7 @@ VELTO_API velto_canvas *velto_canvas_create(int width, int height) {
 
 VELTO_API void velto_canvas_destroy(velto_canvas *canvas) {
     if (canvas == nullptr) return;
-    delete[] canvas->pixels;
+    std::free(canvas->pixels);
     delete canvas;
 }
 
