@@ -11,6 +11,7 @@
 
 #include "core/state.h"
 #include "raster/canvas_private.h"
+#include "raster/pixel_convert.h"
 
 namespace velto {
 
@@ -27,15 +28,25 @@ class FileSource final : public ByteSource {
 public:
     explicit FileSource(std::FILE *f) : f_(f) {}
     int64_t size() override {
+        pos_ = -1;
         if (fseeko(f_, 0, SEEK_END) != 0) return -1;
         return ftello(f_);
     }
+    // Rows are usually read one after another: no seek when already there.
     bool read_at(int64_t offset, void *dst, std::size_t n) override {
-        return offset >= 0 && fseeko(f_, offset, SEEK_SET) == 0 && std::fread(dst, 1, n, f_) == n;
+        if (offset < 0) return false;
+        if (offset != pos_ && fseeko(f_, offset, SEEK_SET) != 0) {
+            pos_ = -1;
+            return false;
+        }
+        const std::size_t got = std::fread(dst, 1, n, f_);
+        pos_ = got == n ? offset + static_cast<int64_t>(n) : -1;
+        return got == n;
     }
 
 private:
     std::FILE *f_;
+    int64_t pos_ = 0;  // where the stream stands, -1 when unknown
 };
 
 uint32_t u16(const uint8_t *p) { return p[0] | uint32_t{p[1]} << 8; }
@@ -94,13 +105,11 @@ int draw_bmp(velto_canvas *canvas, ByteSource &src, int x, int y) {
         if (!src.read_at(data_offset + i * row_size + j_lo * bytes_pp, buf.get(), span)) break;
         const int64_t ty = height < 0 ? y + i : y + rows - 1 - i;
         velto_color *out = row_ptr(canvas, static_cast<int>(ty)) + (x + j_lo);
-        const uint8_t *p = buf.get();
-        if (bpp == 24) {
-            for (int64_t j = j_lo; j < j_hi; ++j, p += 3, ++out) *out = velto_color{p[2], p[1], p[0], 255};
-        } else {
-            for (int64_t j = j_lo; j < j_hi; ++j, p += 4, ++out)
-                if (p[3] != 0) *out = velto_color{p[2], p[1], p[0], p[3]};
-        }
+        const std::size_t n = static_cast<std::size_t>(j_hi - j_lo);
+        if (bpp == 24)
+            from_bgr(buf.get(), n, out);
+        else
+            from_bgra_skip_clear(buf.get(), n, out);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // The two BMP writers: 24 bits (b, g, r, rows padded to 4 bytes) and 32 bits
 // (b, g, r, a), both with the 40-byte information header and rows bottom-up.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "raster/canvas_private.h"
+#include "raster/pixel_convert.h"
 
 namespace {
 
@@ -18,24 +20,6 @@ void put16(uint8_t *p, uint32_t v) {
 
 void put32(uint8_t *p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-// Converts one canvas row; the padding bytes of a 24-bit row are left alone.
-void convert_row24(const velto_color *src, int n, uint8_t *dst) {
-    for (int i = 0; i < n; ++i, dst += 3) {
-        dst[0] = src[i].b;
-        dst[1] = src[i].g;
-        dst[2] = src[i].r;
-    }
-}
-
-void convert_row32(const velto_color *src, int n, uint8_t *dst) {
-    for (int i = 0; i < n; ++i, dst += 4) {
-        dst[0] = src[i].b;
-        dst[1] = src[i].g;
-        dst[2] = src[i].r;
-        dst[3] = src[i].a;
-    }
 }
 
 int save_bmp(const velto_canvas *canvas, const char *path, int bytes_per_pixel) {
@@ -53,8 +37,13 @@ int save_bmp(const velto_canvas *canvas, const char *path, int bytes_per_pixel) 
     put16(header + 26, 1);
     put16(header + 28, static_cast<uint32_t>(bytes_per_pixel * 8));
 
+    // Rows go out through one large stdio buffer: one write call per row
+    // here, few system calls underneath.
+    const std::size_t io_size = static_cast<std::size_t>(std::min<uint64_t>(row_size * 64, 1u << 20));
+    std::unique_ptr<char[]> io(new (std::nothrow) char[io_size]);
     std::FILE *f = std::fopen(path, "wb");
     if (f == nullptr) return -1;
+    if (io) std::setvbuf(f, io.get(), _IOFBF, io_size);
     // Only a regular file is removed after a failure: a device such as
     // /dev/full stays where it is.
     struct stat st {};
@@ -62,10 +51,11 @@ int save_bmp(const velto_canvas *canvas, const char *path, int bytes_per_pixel) 
     bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
     for (int y = canvas->height - 1; ok && y >= 0; --y) {
         const velto_color *src = canvas->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas->width);
+        // The padding bytes of a 24-bit row keep the zero they started with.
         if (bytes_per_pixel == 3)
-            convert_row24(src, canvas->width, row.get());
+            velto::to_bgr(src, static_cast<std::size_t>(canvas->width), row.get());
         else
-            convert_row32(src, canvas->width, row.get());
+            velto::to_bgra(src, static_cast<std::size_t>(canvas->width), row.get());
         ok = std::fwrite(row.get(), 1, row_size, f) == row_size;
     }
     // A full disk may only show when the buffered bytes are flushed.

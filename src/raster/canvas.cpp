@@ -26,7 +26,7 @@ VELTO_API velto_canvas *velto_canvas_create(int width, int height) {
         delete c;
         return nullptr;
     }
-    std::fill_n(c->pixels, static_cast<std::size_t>(count), kOpaqueBlack);
+    velto::fill_pixels(c->pixels, static_cast<std::size_t>(count), kOpaqueBlack);
     return c;
 }
 
@@ -42,8 +42,8 @@ VELTO_API int velto_canvas_height(const velto_canvas *canvas) { return canvas ? 
 
 VELTO_API void velto_canvas_clear(velto_canvas *canvas, velto_color color) {
     if (canvas == nullptr) return;
-    std::fill_n(canvas->pixels, static_cast<std::size_t>(canvas->width) * static_cast<std::size_t>(canvas->height),
-                color);
+    velto::fill_pixels(canvas->pixels,
+                       static_cast<std::size_t>(canvas->width) * static_cast<std::size_t>(canvas->height), color);
 }
 
 VELTO_API void velto_canvas_pixel(velto_canvas *canvas, int x, int y, velto_color color) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "veltosdk.h"
 
@@ -13,6 +14,17 @@ struct velto_canvas {
 };
 
 namespace velto {
+
+// Writes n copies of a colour. Whole 64-byte blocks are copied from a
+// pattern, which compiles to wide stores; a loop over the four-byte record
+// would store one pixel at a time.
+inline void fill_pixels(velto_color *p, std::size_t n, velto_color color) {
+    velto_color block[16];
+    for (velto_color &b : block) b = color;
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) std::memcpy(p + i, block, sizeof block);
+    for (; i < n; ++i) p[i] = color;
+}
 
 inline velto_color *row_ptr(velto_canvas *c, int y) {
     return c->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(c->width);

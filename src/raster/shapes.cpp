@@ -15,7 +15,7 @@ void hspan(velto_canvas *c, int64_t x0, int64_t x1, int64_t y, velto_color color
     const int64_t lo = std::max<int64_t>(x0, 0);
     const int64_t hi = std::min<int64_t>(x1, c->width - 1);
     if (lo > hi) return;
-    std::fill(row_ptr(c, static_cast<int>(y)) + lo, row_ptr(c, static_cast<int>(y)) + hi + 1, color);
+    fill_pixels(row_ptr(c, static_cast<int>(y)) + lo, static_cast<std::size_t>(hi - lo + 1), color);
 }
 
 }  // namespace velto
@@ -229,8 +229,8 @@ VELTO_API void velto_canvas_fill_rect(velto_canvas *canvas, int x, int y, int w,
     const int64_t y_lo = std::max(y, 0), y_end = std::min<int64_t>(int64_t{y} + h, canvas->height);
     if (x_lo >= x_end) return;
     for (int64_t row = y_lo; row < y_end; ++row) {
-        velto_color *p = velto::row_ptr(canvas, static_cast<int>(row));
-        std::fill(p + x_lo, p + x_end, color);
+        velto::fill_pixels(velto::row_ptr(canvas, static_cast<int>(row)) + x_lo, static_cast<std::size_t>(x_end - x_lo),
+                           color);
     }
 }
 

@@ -1,0 +1,96 @@
+// Byte shuffles between canvas pixels (r, g, b, a) and BMP pixel bytes
+// (b, g, r[, a]), four pixels at a time on 32-bit words. On a big-endian
+// host the word tricks do not hold, and the plain per-byte loops are used.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "veltosdk.h"
+
+namespace velto {
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool kWordShuffles = true;
+#else
+constexpr bool kWordShuffles = false;
+#endif
+
+typedef uint32_t Words4 __attribute__((vector_size(16)));  // four pixels
+
+inline Words4 load4(const void *p) {
+    Words4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// r, g, b, a <-> b, g, r, a: the same exchange of the first and third byte.
+inline Words4 swap_red_blue(Words4 v) {
+    return (v & 0xFF00FF00u) | ((v & 0x000000FFu) << 16) | ((v >> 16) & 0x000000FFu);
+}
+
+// Canvas pixels to b, g, r, a bytes.
+inline void to_bgra(const velto_color *src, std::size_t n, uint8_t *dst) {
+    std::size_t i = 0;
+    if (kWordShuffles)
+        for (; i + 4 <= n; i += 4) {
+            const Words4 w = swap_red_blue(load4(src + i));
+            std::memcpy(dst + 4 * i, &w, sizeof w);
+        }
+    for (; i < n; ++i) {
+        dst[4 * i] = src[i].b;
+        dst[4 * i + 1] = src[i].g;
+        dst[4 * i + 2] = src[i].r;
+        dst[4 * i + 3] = src[i].a;
+    }
+}
+
+// Canvas pixels to b, g, r bytes (alpha dropped).
+inline void to_bgr(const velto_color *src, std::size_t n, uint8_t *dst) {
+    std::size_t i = 0;
+    if (kWordShuffles)
+        for (; i + 4 <= n; i += 4) {
+            const Words4 w = swap_red_blue(load4(src + i));
+            const uint32_t o0 = (w[0] & 0xFFFFFFu) | w[1] << 24, o1 = (w[1] >> 8 & 0xFFFFu) | w[2] << 16,
+                           o2 = (w[2] >> 16 & 0xFFu) | w[3] << 8;
+            std::memcpy(dst + 3 * i, &o0, 4);
+            std::memcpy(dst + 3 * i + 4, &o1, 4);
+            std::memcpy(dst + 3 * i + 8, &o2, 4);
+        }
+    for (; i < n; ++i) {
+        dst[3 * i] = src[i].b;
+        dst[3 * i + 1] = src[i].g;
+        dst[3 * i + 2] = src[i].r;
+    }
+}
+
+// b, g, r bytes to opaque canvas pixels.
+inline void from_bgr(const uint8_t *src, std::size_t n, velto_color *dst) {
+    std::size_t i = 0;
+    if (kWordShuffles)
+        for (; i + 4 <= n; i += 4) {
+            uint32_t in[3];
+            std::memcpy(in, src + 3 * i, sizeof in);
+            Words4 w = {in[0], in[0] >> 24 | in[1] << 8, in[1] >> 16 | in[2] << 16, in[2] >> 8};
+            w = swap_red_blue(w) | 0xFF000000u;
+            std::memcpy(dst + i, &w, sizeof w);
+        }
+    for (; i < n; ++i) dst[i] = velto_color{src[3 * i + 2], src[3 * i + 1], src[3 * i], 255};
+}
+
+// b, g, r, a bytes to canvas pixels; a pixel whose a is 0 is left as it was.
+inline void from_bgra_skip_clear(const uint8_t *src, std::size_t n, velto_color *dst) {
+    std::size_t i = 0;
+    if (kWordShuffles)
+        for (; i + 4 <= n; i += 4) {
+            const Words4 in = swap_red_blue(load4(src + 4 * i));
+            const Words4 keep = (in >> 24) == 0;  // all ones where the old pixel stays
+            const Words4 out = (load4(dst + i) & keep) | (in & ~keep);
+            std::memcpy(dst + i, &out, sizeof out);
+        }
+    for (; i < n; ++i)
+        if (src[4 * i + 3] != 0) dst[i] = velto_color{src[4 * i + 2], src[4 * i + 1], src[4 * i], src[4 * i + 3]};
+}
+
+}  // namespace velto
