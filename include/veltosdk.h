@@ -113,10 +113,11 @@ VELTO_API void velto_canvas_fill_circle(velto_canvas *canvas, int cx, int cy, in
 VELTO_API void velto_canvas_fill_triangle(velto_canvas *canvas, int x0, int y0, int x1, int y1, int x2, int y2,
                                           velto_color color);                                              /* every pixel on or inside, either winding */
 
-/* ---- BMP files ------------------------------------------------------- */
+/* ---- image files ----------------------------------------------------- */
 
 VELTO_API int velto_canvas_save_bmp(const velto_canvas *canvas, const char *path);      /* 24-bit BMP; -1 on any failure, no partial file left */
 VELTO_API int velto_canvas_save_bmp_rgba(const velto_canvas *canvas, const char *path); /* 32-bit BMP with alpha; -1 on any failure */
+VELTO_API int velto_canvas_save_png(const velto_canvas *canvas, const char *path);      /* 8-bit RGBA PNG; -1 on any failure (or without PNG support) */
 
 /* ---- text ------------------------------------------------------------ */
 
