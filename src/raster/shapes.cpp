@@ -110,8 +110,9 @@ void line(velto_canvas *c, int64_t x0, int64_t y0, int64_t x1, int64_t y1, velto
     }
 }
 
-// Largest h with h * h <= q, for 0 <= q < 2^124.
+// Largest h with h * h <= q, for q < 2^124; 0 for q <= 0.
 int128 isqrt(int128 q) {
+    if (q <= 0) return 0;
     int128 h = static_cast<int128>(std::sqrt(static_cast<long double>(q)));
     while (h > 0 && h * h > q) --h;
     while ((h + 1) * (h + 1) <= q) ++h;
@@ -127,7 +128,8 @@ int128 circle_decision(int64_t r, int64_t x, int64_t y) {
 }
 
 // The octant's y after the point with this x, from x >= 1 on: the largest y
-// whose decision value at x - 1 is negative, at most r.
+// whose decision value at x - 1 is negative, at most r. Past the end of the
+// octant this gives a y below x, which tells the caller so.
 int64_t circle_y(int64_t r, int64_t x) {
     // 2y^2 - 6y < k  <=>  (2y - 3)^2 < 2k + 9, for y >= 2.
     const int128 k = -circle_decision(r, x - 1, 0);

@@ -176,6 +176,16 @@ TEST(FillCircle, HugeRadiusCoversTheCanvasWithoutOverflow) {
               "....");
 }
 
+TEST(Circle, HugeRadiusNearItsRightmostPoint) {
+    // The canvas sees the ring's far right end: x offsets up to r are within
+    // the canvas's reach, beyond where the octant ends.
+    vt::Canvas c = vt::make_canvas(20, 11);
+    velto_canvas_circle(c.get(), -(INT_MAX - 10), 5, INT_MAX, kInk);
+    EXPECT_EQ(velto_canvas_pixel_get(c.get(), 10, 5), kInk);
+    EXPECT_EQ(velto_canvas_pixel_get(c.get(), 11, 5), vt::kPaper);
+    EXPECT_EQ(vt::touched(c.get()).size(), 11u);  // one pixel per row, column 10
+}
+
 TEST(FillTriangle, RowsOfTheWorkedCaseInEveryCornerOrder) {
     const std::string expect =
         "........"
