@@ -130,9 +130,120 @@ VELTO_API int velto_icon_draw_bitmap(velto_canvas *canvas, const char *name, int
 
 /* ---- icons ---------------------------------------------------------- */
 
+VELTO_API const char **velto_icon_list(int *count);         /* the 68 built-in names in catalogue order (read only); 68 into *count unless NULL */
+VELTO_API int          velto_icon_exists(const char *name); /* 1 for a built-in name (exact, case-sensitive); 0 otherwise or for NULL */
+/* Draws the named icon in one colour, cut-outs in the colour at (x, y) (opaque black if that is transparent or off
+ * the canvas); 0, or -1 as velto_draw_icon_ex. */
+VELTO_API int velto_draw_icon(velto_canvas *canvas, const char *name, int x, int y, int size, velto_color color);
+/* Draws the named icon in the box (x, y, size) with body, detail and cut-out colours; 0, or -1 for NULL, size < 1
+ * (nothing drawn) or an unknown name (the box outline drawn in color). */
+VELTO_API int velto_draw_icon_ex(velto_canvas *canvas, const char *name, int x, int y, int size, velto_color color,
+                                 velto_color detail, velto_color cutout);
+
 /* ---- theme ---------------------------------------------------------- */
 
+VELTO_API void velto_theme_default(velto_theme *theme); /* the dark palette into all nine fields; NULL is ignored */
+VELTO_API void velto_theme_light(velto_theme *theme);   /* the light palette into all nine fields; NULL is ignored */
+/* sets the fields whose keys the theme file "UI"/name holds; -1 if NULL or the file does not open */
+VELTO_API int velto_theme_load(velto_theme *theme, const char *name);
+/* writes the theme file "UI"/name (264 bytes); -1 if NULL or on any failure, leaving no partial file */
+VELTO_API int velto_theme_save(const velto_theme *theme, const char *name);
+
 /* ---- widgets --------------------------------------------------------- */
+
+/* Each constructor makes a widget that paints on canvas in the colours of theme;
+ * both are kept by pointer (not owned) and must outlive its last paint. Texts
+ * are copied, a NULL text stored as ""; a value is clamped to [0, 1], one that
+ * is not a number stored as 0. NULL if canvas or theme is NULL or memory runs out. */
+
+/* surface body with a border and a 12-pixel accent title bar */
+VELTO_API velto_widget *velto_widget_window(velto_canvas *canvas, const velto_theme *theme, const char *title, int x,
+                                            int y, int w, int h);
+/* bordered surface */
+VELTO_API velto_widget *velto_widget_panel(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w, int h);
+/* plain text; w = text width, h = 7 */
+VELTO_API velto_widget *velto_widget_label(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
+                                           int y);
+/* box with the label centred; the fill follows hover */
+VELTO_API velto_widget *velto_widget_button(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
+                                            int y, int w, int h);
+/* track and round knob; active = (on != 0) */
+VELTO_API velto_widget *velto_widget_toggle(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w, int h,
+                                            int on);
+/* 9 x 9 box, tick when active, label; w = text width + 13, h = 9 */
+VELTO_API velto_widget *velto_widget_checkbox(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
+                                              int y, int checked);
+/* 3-pixel track and knob at value; h = 9 */
+VELTO_API velto_widget *velto_widget_slider(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w,
+                                            double value);
+/* outline filled from the left by value */
+VELTO_API velto_widget *velto_widget_progress(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w,
+                                              int h, double value);
+/* text field, accent border while hovered */
+VELTO_API velto_widget *velto_widget_textbox(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
+                                             int y, int w, int h);
+/* the built-in icon name in accent; w = h = size */
+VELTO_API velto_widget *velto_widget_icon(velto_canvas *canvas, const velto_theme *theme, const char *name, int x,
+                                          int y, int size);
+/* the BMP picture name from "Icons" at its own size; w = h = 0 */
+VELTO_API velto_widget *velto_widget_image(velto_canvas *canvas, const velto_theme *theme, const char *name, int x,
+                                           int y);
+/* horizontal line of w + 1 pixels; h = 1 */
+VELTO_API velto_widget *velto_widget_separator(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w);
+/* bordered surface with an accent strip down its left edge */
+VELTO_API velto_widget *velto_widget_card(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w, int h);
+/* ring, dot when active, label; w = text width + 13, h = 9 */
+VELTO_API velto_widget *velto_widget_radio(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
+                                           int y, int selected);
+/* field with a downward triangle, accent border while open; active = (open != 0) */
+VELTO_API velto_widget *velto_widget_dropdown(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
+                                              int y, int w, int h, int open);
+/* ring with a dot at the angle value (clockwise from 3 o'clock); w = h = size */
+VELTO_API velto_widget *velto_widget_spinner(velto_canvas *canvas, const velto_theme *theme, int x, int y, int size,
+                                             double value);
+/* five stars, round(value * 5) of them in accent; w = 50, h = 10 */
+VELTO_API velto_widget *velto_widget_rating(velto_canvas *canvas, const velto_theme *theme, int x, int y, double value);
+/* minus box, the number amount, plus box */
+VELTO_API velto_widget *velto_widget_stepper(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w, int h,
+                                             int amount);
+/* cells for the items joined by "|"; amount = selected, the highlighted cell */
+VELTO_API velto_widget *velto_widget_tabs(velto_canvas *canvas, const velto_theme *theme, const char *items, int x,
+                                          int y, int w, int h, int selected);
+/* accent disc with the initials ("?" for NULL); w = h = size */
+VELTO_API velto_widget *velto_widget_avatar(velto_canvas *canvas, const velto_theme *theme, const char *initials, int x,
+                                            int y, int size);
+/* accent pill holding count; amount = count, w = 14, h = 10 */
+VELTO_API velto_widget *velto_widget_badge(velto_canvas *canvas, const velto_theme *theme, int x, int y, int count);
+/* bordered strip with the title and three fixed-colour dots */
+VELTO_API velto_widget *velto_widget_titlebar(velto_canvas *canvas, const velto_theme *theme, const char *title, int x,
+                                              int y, int w, int h);
+/* list row with an optional built-in icon (NULL: none); active = (selected != 0) */
+VELTO_API velto_widget *velto_widget_list_item(velto_canvas *canvas, const velto_theme *theme, const char *text,
+                                               const char *icon, int x, int y, int w, int h, int selected);
+/* menu bar of the items joined by "|"; amount = selected, the highlighted item */
+VELTO_API velto_widget *velto_widget_menu(velto_canvas *canvas, const velto_theme *theme, const char *items, int x,
+                                          int y, int w, int h, int selected);
+/* bar chart of the values given to velto_widget_set_data */
+VELTO_API velto_widget *velto_widget_bars(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w, int h);
+/* field with the "search" icon, accent border while active */
+VELTO_API velto_widget *velto_widget_search(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
+                                            int y, int w, int h);
+/* box with a pointer below; w = text width + 8, h = 12 */
+VELTO_API velto_widget *velto_widget_tooltip(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
+                                             int y);
+/* surface strip with a line along its top and the text */
+VELTO_API velto_widget *velto_widget_statusbar(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
+                                               int y, int w, int h);
+
+/* The setters and destroy ignore a NULL widget. */
+VELTO_API void velto_widget_set_hover(velto_widget *widget, int hover);    /* hover = (hover != 0) */
+VELTO_API void velto_widget_set_active(velto_widget *widget, int active);  /* active = (active != 0) */
+VELTO_API void velto_widget_set_value(velto_widget *widget, double value); /* clamped to [0, 1]; not a number: 0 */
+VELTO_API void velto_widget_set_amount(velto_widget *widget, int amount);  /* stored as given */
+/* copies the count values, unclamped; nothing if values is NULL, count < 0 or memory runs out */
+VELTO_API void velto_widget_set_data(velto_widget *widget, const double *values, int count);
+VELTO_API void velto_widget_destroy(velto_widget *widget); /* frees texts, data and record, not canvas or theme */
+VELTO_API void velto_widget_draw(velto_widget *widget);    /* paints the kind's picture; nothing for NULL or bad kind */
 
 /* ---- sound ----------------------------------------------------------- */
 
