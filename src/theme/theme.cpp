@@ -1,0 +1,168 @@
+// The nine-colour theme: the dark and light palettes, hexadecimal colour
+// texts, and the theme file (written in a fixed layout, read by a tolerant
+// key scanner that is not a JSON parser).
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/state.h"
+
+namespace {
+
+// One key of the theme file and the field it names, in field order.
+struct ThemeKey {
+    const char *key;
+    velto_color velto_theme::*field;
+};
+
+constexpr ThemeKey kThemeKeys[9] = {
+    {"background", &velto_theme::background},
+    {"surface", &velto_theme::surface},
+    {"text", &velto_theme::text},
+    {"accent", &velto_theme::accent},
+    {"border", &velto_theme::border},
+    {"button", &velto_theme::button},
+    {"button_hover", &velto_theme::button_hover},
+    {"button_text", &velto_theme::button_text},
+    {"error", &velto_theme::error},
+};
+
+// The palettes as colour texts, one per field in field order.
+constexpr const char *kDark[9] = {
+    "#1e1e2e",  // background
+    "#28283a",  // surface
+    "#cdd6f4",  // text
+    "#89b4fa",  // accent
+    "#45475a",  // border
+    "#313244",  // button
+    "#45475a",  // button_hover
+    "#cdd6f4",  // button_text
+    "#f38ba8",  // error
+};
+
+constexpr const char *kLight[9] = {
+    "#eff1f5",  // background
+    "#e6e9ef",  // surface
+    "#4c4f69",  // text
+    "#1e66f5",  // accent
+    "#ccd0da",  // border
+    "#dce0e8",  // button
+    "#ccd0da",  // button_hover
+    "#4c4f69",  // button_text
+    "#d20f39",  // error
+};
+
+// 0 to 15 for a hexadecimal digit of either case; any other byte counts 0.
+int hex_digit(char ch) {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    const int up = std::toupper(static_cast<unsigned char>(ch));
+    if (up >= 'A' && up <= 'F') return up - 'A' + 10;
+    return 0;
+}
+
+// "#rrggbb" or "rrggbb" (one leading "#" skipped). A text shorter than six
+// digits is opaque white; bytes after the sixth, alpha digits included, are
+// ignored, so every result is opaque.
+velto_color color_from_hex(const char *text) {
+    const char *p = text[0] == '#' ? text + 1 : text;
+    if (std::strlen(p) < 6) return velto_color{255, 255, 255, 255};
+    auto byte = [p](int i) { return static_cast<unsigned char>(16 * hex_digit(p[i]) + hex_digit(p[i + 1])); };
+    return velto_color{byte(0), byte(2), byte(4), 255};
+}
+
+void fill(velto_theme *theme, const char *const (&palette)[9]) {
+    if (theme == nullptr) return;
+    for (int i = 0; i < 9; ++i) theme->*kThemeKeys[i].field = color_from_hex(palette[i]);
+}
+
+// Writes every key line with its value's opening quote in column 19, a comma
+// after every value but the last. false when any write fails.
+bool write_theme(std::FILE *f, const velto_theme &theme) {
+    bool ok = std::fputs("{\n", f) >= 0;
+    for (int i = 0; ok && i < 9; ++i) {
+        const velto_color c = theme.*kThemeKeys[i].field;
+        char value[8];
+        std::snprintf(value, sizeof value, "#%02x%02x%02x", c.r, c.g, c.b);
+        const int pad = 13 - static_cast<int>(std::strlen(kThemeKeys[i].key));
+        ok = std::fprintf(f, "  \"%s\":%*s\"%s\"%s\n", kThemeKeys[i].key, pad, "", value, i < 8 ? "," : "") > 0;
+    }
+    return ok && std::fputs("}\n", f) >= 0;
+}
+
+// The value of key: the next double-quoted text after the first ':' that
+// follows the first occurrence of the quoted key. false when a step finds
+// nothing or the value is empty.
+bool find_value(const std::string &content, const char *key, std::string &value) {
+    const std::string needle = std::string("\"") + key + "\"";
+    const std::size_t at = content.find(needle);
+    if (at == std::string::npos) return false;
+    const std::size_t colon = content.find(':', at + needle.size());
+    if (colon == std::string::npos) return false;
+    const std::size_t open = content.find('"', colon + 1);
+    if (open == std::string::npos) return false;
+    const std::size_t close = content.find('"', open + 1);
+    if (close == std::string::npos || close == open + 1) return false;
+    value.assign(content, open + 1, close - open - 1);
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+VELTO_API void velto_theme_default(velto_theme *theme) { fill(theme, kDark); }
+
+VELTO_API void velto_theme_light(velto_theme *theme) { fill(theme, kLight); }
+
+VELTO_API int velto_theme_save(const velto_theme *theme, const char *name) {
+    if (theme == nullptr || name == nullptr) return -1;
+    try {
+        const std::string path = velto::resolve_resource("UI", name);
+        std::FILE *f = std::fopen(path.c_str(), "wb");
+        if (f == nullptr) return -1;
+        // Only a regular file is removed after a failure: a device such as
+        // /dev/full stays where it is.
+        struct stat st {};
+        const bool regular = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+        bool ok = write_theme(f, *theme);
+        // A full disk may only show when the buffered bytes are flushed.
+        ok = (std::fclose(f) == 0) && ok;
+        if (!ok) {
+            if (regular) std::remove(path.c_str());  // a cut-off theme must not be loaded later
+            return -1;
+        }
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+VELTO_API int velto_theme_load(velto_theme *theme, const char *name) {
+    if (theme == nullptr || name == nullptr) return -1;
+    try {
+        const std::string path = velto::resolve_resource("UI", name);
+        std::FILE *f = std::fopen(path.c_str(), "rb");
+        if (f == nullptr) return -1;
+        // A read error ends the reading; what arrived before it is scanned.
+        std::string content;
+        try {
+            char block[4096];
+            for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) content.append(block, n);
+        } catch (...) {
+            std::fclose(f);
+            return -1;  // out of memory: the theme stays as it was
+        }
+        std::fclose(f);
+        std::string value;
+        for (const ThemeKey &k : kThemeKeys)
+            if (find_value(content, k.key, value)) theme->*k.field = color_from_hex(value.c_str());
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+}  // extern "C"

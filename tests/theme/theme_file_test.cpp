@@ -1,0 +1,202 @@
+// Theme files: the writer's exact layout, the tolerant key scanner, and the
+// failures of both.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+// Nine different colours with alphas other than 255.
+velto_theme distinct() {
+    velto_theme t;
+    velto_color *f = &t.background;
+    for (int i = 0; i < 9; ++i)
+        f[i] = velto_color{static_cast<unsigned char>(10 + i), static_cast<unsigned char>(100 + 3 * i),
+                           static_cast<unsigned char>(250 - i), static_cast<unsigned char>(i * 20)};
+    return t;
+}
+
+bool same_theme(const velto_theme &a, const velto_theme &b) {
+    const velto_color *fa = &a.background, *fb = &b.background;
+    for (int i = 0; i < 9; ++i)
+        if (fa[i] != fb[i]) return false;
+    return true;
+}
+
+class ThemeFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(velto_set_resource_path(dir_.path().c_str()), 0);
+        std::filesystem::create_directory(ui());
+        velto_theme_default(&dark_);
+    }
+
+    std::string ui() const { return dir_ / "UI"; }
+    std::string path(const std::string &name) const { return ui() + "/" + name; }
+    void put(const std::string &name, const std::string &text) const {
+        vt::write_file(path(name), std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    std::string contents(const std::string &name) const {
+        const std::vector<uint8_t> b = vt::read_file(path(name));
+        return std::string(b.begin(), b.end());
+    }
+    // The dark palette with the file name loaded over it.
+    velto_theme load_over_dark(const std::string &name, int want_result = 0) const {
+        velto_theme t = dark_;
+        EXPECT_EQ(velto_theme_load(&t, name.c_str()), want_result);
+        return t;
+    }
+
+    vt::RootGuard root_;
+    vt::TempDir dir_;
+    velto_theme dark_;
+};
+
+TEST_F(ThemeFile, DarkPaletteIsWrittenByteForByte) {
+    ASSERT_EQ(velto_theme_save(&dark_, "dark.json"), 0);
+    const std::string want =
+        "{\n"
+        "  \"background\":   \"#1e1e2e\",\n"
+        "  \"surface\":      \"#28283a\",\n"
+        "  \"text\":         \"#cdd6f4\",\n"
+        "  \"accent\":       \"#89b4fa\",\n"
+        "  \"border\":       \"#45475a\",\n"
+        "  \"button\":       \"#313244\",\n"
+        "  \"button_hover\": \"#45475a\",\n"
+        "  \"button_text\":  \"#cdd6f4\",\n"
+        "  \"error\":        \"#f38ba8\"\n"
+        "}\n";
+    EXPECT_EQ(want.size(), 264u);
+    EXPECT_EQ(contents("dark.json"), want);
+}
+
+TEST_F(ThemeFile, SaveThenLoadGivesBackEveryColourOpaque) {
+    const velto_theme saved = distinct();
+    ASSERT_EQ(velto_theme_save(&saved, "mine.json"), 0);
+    EXPECT_EQ(vt::read_file(path("mine.json")).size(), 264u);
+    velto_theme loaded = dark_;
+    ASSERT_EQ(velto_theme_load(&loaded, "mine.json"), 0);
+    const velto_color *s = &saved.background, *l = &loaded.background;
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(l[i], (velto_color{s[i].r, s[i].g, s[i].b, 255})) << "field " << i;
+}
+
+TEST_F(ThemeFile, NamesWithoutDotAreCompletedAsTheLookupDoes) {
+    // Nothing of that name yet: the file gets no extension, and a load of
+    // the same name finds it.
+    const velto_theme saved = distinct();
+    ASSERT_EQ(velto_theme_save(&saved, "plain"), 0);
+    EXPECT_TRUE(vt::exists(path("plain")));
+    velto_theme loaded = dark_;
+    ASSERT_EQ(velto_theme_load(&loaded, "plain"), 0);
+    EXPECT_EQ(loaded.error, (velto_color{saved.error.r, saved.error.g, saved.error.b, 255}));
+
+    // An existing name.json is the file written.
+    put("night.json", "old");
+    ASSERT_EQ(velto_theme_save(&dark_, "night"), 0);
+    EXPECT_FALSE(vt::exists(path("night")));
+    EXPECT_EQ(contents("night.json").size(), 264u);
+}
+
+TEST_F(ThemeFile, ScannerCases) {
+    using Field = velto_color velto_theme::*;
+    struct Change {
+        Field field;
+        velto_color color;
+    };
+    const Change err{&velto_theme::error, {1, 2, 3, 255}}, acc{&velto_theme::accent, {0x10, 0x20, 0x30, 255}};
+    struct Case {
+        const char *name;
+        const char *file;
+        std::vector<Change> changes;  // over the dark palette
+    } cases[] = {
+        {"one key line only", "  \"error\":        \"#010203\"\n", {err}},
+        {"reordered, other spacing, no braces or commas",
+         "\"error\"\n:\t\"#010203\" junk \"accent\"   :\"#102030\"",
+         {err, acc}},
+        {"quoted number is read as hex digits", "{\"accent\": \"102030\"}", {acc}},
+        // The next quoted text is the key "border": b o r d e r -> b0 0d e0.
+        {"number value takes the next quoted text",
+         "{\"accent\": 5, \"border\": \"#010203\"}",
+         {{&velto_theme::accent, {0xb0, 0x0d, 0xe0, 255}}, {&velto_theme::border, {1, 2, 3, 255}}}},
+        {"empty value leaves the field", "{\"accent\": \"\", \"error\": \"#010203\"}", {err}},
+        {"short value is white", "{\"accent\": \"#abc\"}", {{&velto_theme::accent, {255, 255, 255, 255}}}},
+        {"key in another case is not found", "{\"Accent\": \"#102030\", \"ERROR\": \"#010203\"}", {}},
+        {"key in single quotes is not found", "{'accent': '#102030'}", {}},
+        {"no colon after the key", "\"accent\" \"#102030\"", {}},
+        {"no closing quote", "\"accent\": \"#102030", {}},
+        {"first occurrence counts", "\"accent\": \"#102030\", \"accent\": \"#ffffff\"", {acc}},
+        {"keys inside longer keys are not found",  // "button" in "button_hover", "text" in "button_text"
+         "{\"button_hover\": \"#010101\", \"button_text\": \"#020202\"}",
+         {{&velto_theme::button_hover, {1, 1, 1, 255}}, {&velto_theme::button_text, {2, 2, 2, 255}}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        put("case.json", c.file);
+        velto_theme want = dark_;
+        for (const Change &ch : c.changes) want.*ch.field = ch.color;
+        EXPECT_TRUE(same_theme(load_over_dark("case.json"), want));
+    }
+}
+
+TEST_F(ThemeFile, KeysBeyondTheFirstReadBlockAreFound) {
+    put("big.json", std::string(10000, ' ') + "\"surface\": \"#0a0b0c\"");
+    velto_theme want = dark_;
+    want.surface = {10, 11, 12, 255};
+    EXPECT_TRUE(same_theme(load_over_dark("big.json"), want));
+}
+
+TEST_F(ThemeFile, EmptyMissingAndNull) {
+    put("empty.json", "");
+    EXPECT_TRUE(same_theme(load_over_dark("empty.json"), dark_));
+    EXPECT_TRUE(same_theme(load_over_dark("missing.json", -1), dark_));
+    EXPECT_TRUE(same_theme(load_over_dark("missing", -1), dark_));
+
+    velto_theme t = dark_;
+    EXPECT_EQ(velto_theme_load(nullptr, "empty.json"), -1);
+    EXPECT_EQ(velto_theme_load(&t, nullptr), -1);
+    EXPECT_EQ(velto_theme_save(nullptr, "x.json"), -1);
+    EXPECT_EQ(velto_theme_save(&t, nullptr), -1);
+    EXPECT_FALSE(vt::exists(path("x.json")));
+}
+
+TEST_F(ThemeFile, SaveFailsWithoutTheFolder) {
+    std::filesystem::remove(ui());
+    EXPECT_EQ(velto_theme_save(&dark_, "dark.json"), -1);
+    EXPECT_FALSE(vt::exists(path("dark.json")));
+}
+
+TEST_F(ThemeFile, FailedWriteToADeviceReturnsFailureAndLeavesTheDevice) {
+    if (!vt::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    std::filesystem::create_symlink("/dev/full", path("full.json"));
+    EXPECT_EQ(velto_theme_save(&dark_, "full.json"), -1);
+    EXPECT_TRUE(vt::exists("/dev/full"));
+    EXPECT_TRUE(vt::exists(path("full.json")));
+}
+
+TEST_F(ThemeFile, FileCutShortByAWriteErrorIsRemoved) {
+    // A file size limit below 264 bytes makes the write fail part way.
+    const std::string p = path("cut.json");
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit lim = {100, 100};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        _exit(velto_theme_save(&dark_, "cut.json") == -1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save reported success";
+    EXPECT_FALSE(vt::exists(p)) << "a cut-off theme file was left behind";
+}
+
+}  // namespace
