@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/state.h"
+#include "theme/theme_private.h"
 
 namespace {
 
@@ -111,6 +112,12 @@ bool find_value(const std::string &content, const char *key, std::string &value)
 
 }  // namespace
 
+void velto::apply_theme_text(velto_theme &theme, const std::string &content) {
+    std::string value;
+    for (const ThemeKey &k : kThemeKeys)
+        if (find_value(content, k.key, value)) theme.*k.field = color_from_hex(value.c_str());
+}
+
 extern "C" {
 
 VELTO_API void velto_theme_default(velto_theme *theme) { fill(theme, kDark); }
@@ -156,9 +163,7 @@ VELTO_API int velto_theme_load(velto_theme *theme, const char *name) {
             return -1;  // out of memory: the theme stays as it was
         }
         std::fclose(f);
-        std::string value;
-        for (const ThemeKey &k : kThemeKeys)
-            if (find_value(content, k.key, value)) theme->*k.field = color_from_hex(value.c_str());
+        velto::apply_theme_text(*theme, content);
         return 0;
     } catch (...) {
         return -1;
