@@ -23,11 +23,22 @@ static void flush_data(png_structp png) {
     if (fflush(f) != 0) png_error(png, "flush failed");
 }
 
+/* Failures are results: nothing is printed, the encoder just returns. */
+static void on_error(png_structp png, png_const_charp message) {
+    (void)message;
+    png_longjmp(png, 1);
+}
+
+static void on_warning(png_structp png, png_const_charp message) {
+    (void)png;
+    (void)message;
+}
+
 /* Encodes into an open file; 0 on success. Nothing here needs cleaning up
  * beyond what png_destroy_write_struct releases, so a longjmp back to the
  * setjmp point leaks nothing. */
 static int encode(FILE *f, const raster_png_rows *rows) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, on_error, on_warning);
     png_infop info = NULL;
     volatile int rc = -1;
     if (png == NULL) return -1;
