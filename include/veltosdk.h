@@ -247,6 +247,12 @@ VELTO_API void velto_widget_draw(velto_widget *widget);    /* paints the kind's 
 
 /* ---- sound ----------------------------------------------------------- */
 
+VELTO_API int  velto_play_sound(const char *name); /* effect from "Sounds", played in the background; -1 if NULL, missing or not a playable sound */
+VELTO_API int  velto_play_music(const char *name); /* stops the music, then plays "Music"/name in a player process; -1 if NULL (music untouched), missing or no process */
+VELTO_API void velto_stop_music(void);             /* stops the music player with SIGTERM and reaps it; nothing without one */
+VELTO_API int  velto_play_tone(double frequency_hz, int duration_ms); /* sine tone through a temporary WAV file; -1 if the frequency is not
+                                                                          finite and > 0, the duration not 1..97391 ms, or no file or process */
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,167 @@
+#include "player_harness.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+namespace vt {
+
+std::vector<PlayerRun> read_player_log(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<PlayerRun> runs;
+    std::string word;
+    while (in >> word) {
+        long pid = 0;
+        if (word == "start") {
+            int argc = 0;
+            in >> pid >> argc;
+            in.get();  // the newline
+            PlayerRun run;
+            run.pid = static_cast<pid_t>(pid);
+            for (int i = 0; i < argc; ++i) {
+                std::string tag;
+                size_t len = 0;
+                in >> tag >> len;
+                in.get();  // the space
+                std::string arg(len, '\0');
+                in.read(arg.data(), static_cast<std::streamsize>(len));
+                in.get();  // the newline
+                run.args.push_back(arg);
+            }
+            runs.push_back(run);
+        } else {
+            in >> pid;
+            if (word == "term")
+                for (PlayerRun &run : runs)
+                    if (run.pid == pid) run.terminated = true;
+        }
+    }
+    return runs;
+}
+
+namespace {
+
+// Fields after the command name in /proc/<pid>/stat: state, then parent id.
+// A process may vanish while its file is read: that reads as no process.
+bool read_stat(pid_t pid, char *state, pid_t *parent) {
+    const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buf[1024];
+    const ssize_t got = read(fd, buf, sizeof buf - 1);
+    close(fd);
+    if (got <= 0) return false;
+    const std::string text(buf, static_cast<size_t>(got));
+    const size_t close_paren = text.rfind(')');
+    if (close_paren == std::string::npos) return false;
+    long ppid = 0;
+    if (std::sscanf(text.c_str() + close_paren + 1, " %c %ld", state, &ppid) != 2) return false;
+    *parent = static_cast<pid_t>(ppid);
+    return true;
+}
+
+}  // namespace
+
+char process_state(pid_t pid) {
+    char state = 0;
+    pid_t parent = 0;
+    return read_stat(pid, &state, &parent) ? state : 0;
+}
+
+std::vector<std::pair<pid_t, char>> child_processes() {
+    std::vector<std::pair<pid_t, char>> out;
+    DIR *proc = opendir("/proc");
+    if (proc == nullptr) return out;
+    while (const dirent *e = readdir(proc)) {
+        char *end = nullptr;
+        const long pid = std::strtol(e->d_name, &end, 10);
+        if (*end != '\0' || pid <= 0) continue;
+        char state = 0;
+        pid_t parent = 0;
+        if (read_stat(static_cast<pid_t>(pid), &state, &parent) && parent == getpid())
+            out.emplace_back(static_cast<pid_t>(pid), state);
+    }
+    closedir(proc);
+    return out;
+}
+
+namespace {
+
+char child_state(pid_t pid) {
+    char state = 0;
+    pid_t parent = 0;
+    return read_stat(pid, &state, &parent) && parent == getpid() ? state : 0;
+}
+
+}  // namespace
+
+bool is_child(pid_t pid) { return child_state(pid) != 0; }
+
+bool is_zombie_child(pid_t pid) { return child_state(pid) == 'Z'; }
+
+bool is_running_child(pid_t pid) {
+    const char state = child_state(pid);
+    return state != 0 && state != 'Z' && state != 'X';
+}
+
+std::vector<uint8_t> bytes(const std::string &text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+bool eventually(const std::function<bool()> &pred) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void set_env(const char *name, const char *value) {
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+ToneFileLock::ToneFileLock() : fd_(open("/tmp/velto-sound-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+}
+
+ToneFileLock::~ToneFileLock() {
+    if (fd_ >= 0) close(fd_);  // releases the lock
+}
+
+void PlayerTest::SetUp() {
+    ASSERT_EQ(velto_set_resource_path(dir_.path().c_str()), 0);
+    ASSERT_EQ(mkdir((dir_ / "Sounds").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((dir_ / "Music").c_str(), 0700), 0);
+}
+
+void PlayerTest::TearDown() {
+    // The players a test left running, including any that has not recorded
+    // its start yet, are the only children left once the music is stopped.
+    velto_stop_music();
+    for (const auto &[pid, state] : child_processes())
+        if (state != 'Z') kill(pid, SIGTERM);
+    eventually([] {
+        for (const auto &[pid, state] : child_processes())
+            if (state != 'Z') return false;
+        return true;
+    });
+    velto_stop_music();  // collects the ended background players
+}
+
+std::vector<PlayerRun> PlayerTest::wait_for_runs(size_t count) const {
+    std::vector<PlayerRun> got;
+    eventually([&] { return (got = runs()).size() >= count; });
+    return got;
+}
+
+}  // namespace vt

@@ -1,0 +1,91 @@
+// What the sound tests share: the stub player's log, the children of the test
+// process as /proc shows them, and a fixture with a resource folder of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace vt {
+
+// One start of the stub player, as it recorded it.
+struct PlayerRun {
+    pid_t pid = 0;
+    std::vector<std::string> args;  // argv[0] first
+    bool terminated = false;        // it received SIGTERM
+};
+
+std::vector<PlayerRun> read_player_log(const std::string &path);
+
+// The state letter of a process ('R', 'S', 'Z', ...), or 0 when there is none.
+char process_state(pid_t pid);
+
+// The children of this process with their states.
+std::vector<std::pair<pid_t, char>> child_processes();
+
+// Any child of this process, ended or not; false once it has been collected.
+bool is_child(pid_t pid);
+
+// A child of this process that has ended and not been collected.
+bool is_zombie_child(pid_t pid);
+
+// A child of this process that has not ended.
+bool is_running_child(pid_t pid);
+
+// The bytes of a text, embedded zero bytes included.
+std::vector<uint8_t> bytes(const std::string &text);
+
+// Polls until pred holds, for up to 20 s; returns whether it came to hold.
+bool eventually(const std::function<bool()> &pred);
+
+// Sets an environment variable (a null value unsets it); restored by EnvGuard.
+void set_env(const char *name, const char *value);
+
+// Holds an exclusive lock that every test program touching the one tone file
+// path takes, so that test runs from several build trees do not meet there.
+class ToneFileLock {
+public:
+    ToneFileLock();
+    ~ToneFileLock();
+    ToneFileLock(const ToneFileLock &) = delete;
+    ToneFileLock &operator=(const ToneFileLock &) = delete;
+
+private:
+    int fd_;
+};
+
+// The tone file path, written by every tone.
+constexpr char kTonePath[] = "/tmp/veltosdk_tone.wav";
+
+// A resource root with empty "Sounds" and "Music" folders, the stub player
+// recording into a log of its own, and, when a test ends, the music stopped
+// and every player it left running stopped and collected.
+class PlayerTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The runs the log holds once it holds at least count of them.
+    std::vector<PlayerRun> wait_for_runs(size_t count) const;
+    std::vector<PlayerRun> runs() const { return read_player_log(log_); }
+
+    std::string sounds(const std::string &file) const { return dir_ / ("Sounds/" + file); }
+    std::string music(const std::string &file) const { return dir_ / ("Music/" + file); }
+
+    TempDir dir_;
+    std::string log_ = dir_ / "player.log";
+
+private:
+    EnvGuard log_env_{"VELTO_STUB_LOG", log_.c_str()};
+    EnvGuard mode_env_{"VELTO_STUB_MODE", nullptr};
+    EnvGuard touch_env_{"VELTO_STUB_TOUCH_ON_TERM", nullptr};
+    RootGuard root_;
+};
+
+}  // namespace vt
