@@ -65,6 +65,15 @@ TEST_F(Players, NoZombieIsLeftAfterManyPlaysAndStops) {
     EXPECT_TRUE(vt::child_processes().empty());
 }
 
+TEST_F(Players, AThousandPlaysLeaveExactlyOnePlayer) {
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(music_quietly(), 0) << "play " << i;
+    const auto children = vt::child_processes();
+    ASSERT_EQ(children.size(), 1u);  // every earlier player was stopped and collected
+    EXPECT_NE(children[0].second, 'Z');
+    velto_stop_music();
+    EXPECT_TRUE(vt::child_processes().empty());
+}
+
 TEST_F(Players, BackgroundPlayerIsCollectedOnlyOnceItHasEnded) {
     ASSERT_EQ(tone_quietly(), 0);
     ASSERT_EQ(sound_quietly(), 0);
