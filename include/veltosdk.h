@@ -88,10 +88,13 @@ typedef enum velto_widget_kind {
 
 /* ---- library --------------------------------------------------------- */
 
-VELTO_API int         velto_init(void);                          /* logs "[VeltoSDK] inizializzato (v0.1.0)" once; always 0 */
-VELTO_API const char *velto_version(void);                       /* the static text "0.1.0" */
-VELTO_API void        velto_shutdown(void);                      /* logs "[VeltoSDK] chiuso" if initialised */
-VELTO_API int         velto_set_resource_path(const char *path); /* stores the resource root ("" = default); -1 for NULL */
+/* Nothing in the kit needs velto_init: it and velto_shutdown only switch a flag and log. */
+VELTO_API int         velto_init(void);      /* logs "[VeltoSDK] inizializzato (v0.1.0)" unless initialised; always 0 */
+VELTO_API const char *velto_version(void);   /* the static text "0.1.0", the same pointer every time */
+VELTO_API void        velto_shutdown(void);  /* logs "[VeltoSDK] chiuso" if initialised; keeps the resource root */
+/* Stores a copy of path as the resource root, used as is ("" restores $VELTOSDK_PATH/Resources or
+ * ./Resources); 0, or -1 for NULL or out of memory, the old root kept. */
+VELTO_API int         velto_set_resource_path(const char *path);
 
 /* ---- canvas ---------------------------------------------------------- */
 
@@ -99,11 +102,12 @@ VELTO_API velto_canvas *velto_canvas_create(int width, int height);     /* opaqu
 VELTO_API void          velto_canvas_destroy(velto_canvas *canvas);     /* NULL is ignored */
 VELTO_API int           velto_canvas_width(const velto_canvas *canvas);  /* 0 for NULL */
 VELTO_API int           velto_canvas_height(const velto_canvas *canvas); /* 0 for NULL */
-VELTO_API void          velto_canvas_clear(velto_canvas *canvas, velto_color color);               /* every pixel := color */
-VELTO_API void          velto_canvas_pixel(velto_canvas *canvas, int x, int y, velto_color color); /* one pixel, clipped */
-VELTO_API velto_color   velto_canvas_pixel_get(const velto_canvas *canvas, int x, int y);          /* all-zero colour outside */
+VELTO_API void          velto_canvas_clear(velto_canvas *canvas, velto_color color);               /* every pixel := color, alpha too */
+VELTO_API void          velto_canvas_pixel(velto_canvas *canvas, int x, int y, velto_color color); /* sets (x, y); nothing outside */
+VELTO_API velto_color   velto_canvas_pixel_get(const velto_canvas *canvas, int x, int y);          /* the pixel; {0,0,0,0} outside or NULL */
 
 /* ---- shapes ---------------------------------------------------------- */
+/* One colour, no blending, each pixel clipped to the canvas; nothing for a NULL canvas. */
 
 VELTO_API void velto_canvas_line(velto_canvas *canvas, int x0, int y0, int x1, int y1, velto_color color); /* Bresenham, both ends drawn */
 VELTO_API void velto_canvas_rect(velto_canvas *canvas, int x, int y, int w, int h, velto_color color);     /* one-pixel outline; nothing if w or h < 1 */
@@ -121,12 +125,17 @@ VELTO_API int velto_canvas_save_png(const velto_canvas *canvas, const char *path
 
 /* ---- text ------------------------------------------------------------ */
 
-VELTO_API int  velto_text_width(const char *text); /* 6 * bytes - 1 pixels, 0 for NULL or ""; saturates at INT_MAX */
-VELTO_API void velto_text_draw(velto_canvas *canvas, const char *text, int x, int y, velto_color color); /* 5x7 font, top-left at (x, y) */
+VELTO_API int velto_text_width(const char *text); /* 6 * bytes - 1 pixels, 0 for NULL or ""; saturates at INT_MAX */
+/* Draws text in the 5x7 font with its first cell's top-left at (x, y): bytes 32 to 126 are glyphs, a newline is
+ * skipped, any other byte leaves an empty 6-pixel cell; unset glyph pixels stay as they were. NULL: nothing. */
+VELTO_API void velto_text_draw(velto_canvas *canvas, const char *text, int x, int y, velto_color color);
 
 /* ---- bitmap pictures ------------------------------------------------- */
 
-VELTO_API int velto_icon_draw_bitmap(velto_canvas *canvas, const char *name, int x, int y); /* BMP from "Icons" at (x, y); -1 if unreadable or unsupported */
+/* Draws the BMP file "Icons"/name of the resource root unscaled with its top-left at (x, y): 24 or 32 bits,
+ * uncompressed or bit fields, either row order; 32-bit pixels with alpha 0 are left out. 0 (a file cut short
+ * draws its complete rows), or -1 for NULL, a file that does not open or a format it does not take. */
+VELTO_API int velto_icon_draw_bitmap(velto_canvas *canvas, const char *name, int x, int y);
 
 /* ---- icons ---------------------------------------------------------- */
 
@@ -243,7 +252,8 @@ VELTO_API void velto_widget_set_amount(velto_widget *widget, int amount);  /* st
 /* copies the count values, unclamped; nothing if values is NULL, count < 0 or memory runs out */
 VELTO_API void velto_widget_set_data(velto_widget *widget, const double *values, int count);
 VELTO_API void velto_widget_destroy(velto_widget *widget); /* frees texts, data and record, not canvas or theme */
-VELTO_API void velto_widget_draw(velto_widget *widget);    /* paints the kind's picture; nothing for NULL or bad kind */
+/* Paints the widget on its canvas in its theme's current colours, from its current state; NULL: nothing. */
+VELTO_API void velto_widget_draw(velto_widget *widget);
 
 /* ---- sound ----------------------------------------------------------- */
 
