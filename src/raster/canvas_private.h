@@ -15,14 +15,21 @@ struct velto_canvas {
 
 namespace velto {
 
-// Writes n copies of a colour. Whole 64-byte blocks are copied from a
-// pattern, which compiles to wide stores; a loop over the four-byte record
-// would store one pixel at a time.
+// Writes n copies of a colour, four pixels per 16-byte store from a vector
+// register; a loop over the four-byte record would store one at a time.
 inline void fill_pixels(velto_color *p, std::size_t n, velto_color color) {
-    velto_color block[16];
-    for (velto_color &b : block) b = color;
+    typedef uint32_t Quad __attribute__((vector_size(16)));
+    uint32_t v;
+    std::memcpy(&v, &color, sizeof v);
+    const Quad quad = {v, v, v, v};
     std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) std::memcpy(p + i, block, sizeof block);
+    for (; i + 16 <= n; i += 16) {
+        std::memcpy(p + i, &quad, sizeof quad);
+        std::memcpy(p + i + 4, &quad, sizeof quad);
+        std::memcpy(p + i + 8, &quad, sizeof quad);
+        std::memcpy(p + i + 12, &quad, sizeof quad);
+    }
+    for (; i + 4 <= n; i += 4) std::memcpy(p + i, &quad, sizeof quad);
     for (; i < n; ++i) p[i] = color;
 }
 

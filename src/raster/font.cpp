@@ -157,7 +157,16 @@ VELTO_API void velto_text_draw(velto_canvas *canvas, const char *text, int x, in
         const unsigned b = *p;
         if (b == '\n') continue;  // no second line: the pen stays
         if (pen >= canvas->width) break;  // nothing further can show
-        if (b >= 32 && b <= 126 && pen + 5 > 0) {
+        if (b >= 32 && b <= 126 && pen >= 0 && pen + 5 <= canvas->width) {
+            // The whole cell is on the canvas: each row is five selects with
+            // no test of position, and no branch on the glyph's bits.
+            const uint8_t *rows = kGlyphRows.rows[b - 32];
+            for (int r = r_lo; r < r_hi; ++r) {
+                velto_color *cell = velto::row_ptr(canvas, y + r) + pen;
+                const unsigned bits = rows[r];
+                for (int c = 0; c < 5; ++c) cell[c] = (bits >> c & 1u) ? color : cell[c];
+            }
+        } else if (b >= 32 && b <= 126 && pen + 5 > 0) {
             const uint8_t *rows = kGlyphRows.rows[b - 32];
             for (int r = r_lo; r < r_hi; ++r) {
                 velto_color *row = velto::row_ptr(canvas, y + r);

@@ -32,7 +32,12 @@ void vspan(velto_canvas *c, int64_t x, int64_t y0, int64_t y1, velto_color color
     if (y0 > y1) std::swap(y0, y1);
     const int64_t lo = std::max<int64_t>(y0, 0);
     const int64_t hi = std::min<int64_t>(y1, c->height - 1);
-    for (int64_t y = lo; y <= hi; ++y) velto::row_ptr(c, static_cast<int>(y))[x] = color;
+    if (lo > hi) return;
+    velto_color *p = velto::row_ptr(c, static_cast<int>(lo)) + x;
+    for (int64_t n = hi - lo; ; --n, p += c->width) {
+        *p = color;
+        if (n == 0) break;
+    }
 }
 
 // Division rounding toward minus and plus infinity, for a divisor d > 0.
@@ -93,26 +98,34 @@ void line(velto_canvas *c, int64_t x0, int64_t y0, int64_t x1, int64_t y1, velto
     if (jlo > jhi) return;
 
     const int64_t t = static_cast<int64_t>((int128(2) * jlo * dmin + dmaj - 1) / (int128(2) * dmaj));
-    int64_t x = x_major ? x0 + sx * jlo : x0 + sx * t;
-    int64_t y = x_major ? y0 + sy * t : y0 + sy * jlo;
+    const int64_t x = x_major ? x0 + sx * jlo : x0 + sx * t;
+    const int64_t y = x_major ? y0 + sy * t : y0 + sy * jlo;
     int64_t err = x_major ? dx - dy - jlo * dy + t * dx : dx - dy + jlo * dx - t * dy;
-    for (int64_t j = jlo; j <= jhi; ++j) {
-        plot(c, x, y, color);
+    // Every point from jlo to jhi is on the canvas: walk a pointer.
+    velto_color *p = velto::row_ptr(c, static_cast<int>(y)) + x;
+    const std::ptrdiff_t step_x = sx, step_y = sy * static_cast<std::ptrdiff_t>(c->width);
+    // The two steps are selects rather than branches: which one comes next is
+    // as good as random, and a mispredicted branch costs more than the point.
+    for (int64_t n = jhi - jlo;; --n) {
+        *p = color;
+        if (n == 0) break;
         const int64_t e2 = 2 * err;
-        if (e2 > -dy) {
-            err -= dy;
-            x += sx;
-        }
-        if (e2 < dx) {
-            err += dx;
-            y += sy;
-        }
+        const bool step_in_x = e2 > -dy, step_in_y = e2 < dx;
+        err += (step_in_y ? dx : 0) - (step_in_x ? dy : 0);
+        p += (step_in_x ? step_x : 0) + (step_in_y ? step_y : 0);
     }
 }
 
 // Largest h with h * h <= q, for q < 2^124; 0 for q <= 0.
 int128 isqrt(int128 q) {
     if (q <= 0) return 0;
+    if (q < (int128(1) << 52)) {  // a double holds q exactly: no long double needed
+        const int64_t v = static_cast<int64_t>(q);
+        int64_t h = static_cast<int64_t>(std::sqrt(static_cast<double>(v)));
+        while (h * h > v) --h;
+        while ((h + 1) * (h + 1) <= v) ++h;
+        return h;
+    }
     int128 h = static_cast<int128>(std::sqrt(static_cast<long double>(q)));
     while (h > 0 && h * h > q) --h;
     while ((h + 1) * (h + 1) <= q) ++h;
@@ -137,73 +150,122 @@ int64_t circle_y(int64_t r, int64_t x) {
     return static_cast<int64_t>(std::min<int128>(r, (s + 3) / 2));
 }
 
-void circle_points(velto_canvas *c, int64_t cx, int64_t cy, int64_t x, int64_t y, velto_color color) {
-    plot(c, cx + x, cy + y, color);
-    plot(c, cx - x, cy + y, color);
-    plot(c, cx + x, cy - y, color);
-    plot(c, cx - x, cy - y, color);
-    plot(c, cx + y, cy + x, color);
-    plot(c, cx - y, cy + x, color);
-    plot(c, cx + y, cy - x, color);
-    plot(c, cx - y, cy - x, color);
-}
-
-// Runs the octant loop over x = first..last (or until the octant ends).
-void circle_run(velto_canvas *c, int64_t cx, int64_t cy, int64_t r, int64_t first, int64_t last, velto_color color) {
+// Walks the octant over x = first..last (or until it ends) and hands each
+// run of consecutive x with the same y to emit(x_first, x_last, y).
+template <typename Emit>
+void octant_runs(int64_t r, int64_t first, int64_t last, Emit emit) {
     int64_t x = first, y = first == 0 ? r : circle_y(r, first);
     if (first > 0 && y < x) return;  // the octant ended before first
     int64_t d = static_cast<int64_t>(circle_decision(r, x, y));
-    do {
-        circle_points(c, cx, cy, x, y, color);
-        ++x;
+    int64_t run = x;
+    for (;;) {
+        const int64_t nx = x + 1;
+        int64_t ny = y;
         if (d < 0) {
-            d += 4 * x + 6;
+            d += 4 * nx + 6;
         } else {
-            --y;
-            d += 4 * (x - y) + 10;
+            --ny;
+            d += 4 * (nx - ny) + 10;
         }
-    } while (y >= x && x <= last);
+        const bool more = ny >= nx && nx <= last;
+        if (!more || ny != y) {
+            emit(run, x, y);
+            run = nx;
+        }
+        if (!more) return;
+        x = nx;
+        y = ny;
+    }
 }
 
-// Edge values at row py as a * px + b, exactly, in type T.
+// The outline over the octant offsets x in [first, last]. Each octant point
+// (x, y) stands for eight pixels: (cx +- x, cy +- y) lie on rows, and runs of
+// them are horizontal spans; (cx +- y, cy +- x) lie on columns, and runs of
+// them are vertical spans. rows and columns choose which of the two to draw.
+void circle_run(velto_canvas *c, int64_t cx, int64_t cy, int64_t r, int64_t first, int64_t last, bool rows,
+                bool columns, velto_color color) {
+    octant_runs(r, first, last, [&](int64_t x0, int64_t x1, int64_t y) {
+        if (rows) {
+            hspan(c, cx + x0, cx + x1, cy + y, color);
+            hspan(c, cx - x1, cx - x0, cy + y, color);
+            hspan(c, cx + x0, cx + x1, cy - y, color);
+            hspan(c, cx - x1, cx - x0, cy - y, color);
+        }
+        if (columns) {
+            vspan(c, cx + y, cy + x0, cy + x1, color);
+            vspan(c, cx - y, cy + x0, cy + x1, color);
+            vspan(c, cx + y, cy - x1, cy - x0, color);
+            vspan(c, cx - y, cy - x1, cy - x0, color);
+        }
+    });
+}
+
+// One edge's value along a row is a * px + b(py), exactly, in type T. Where
+// it is >= 0 and where it is <= 0 are each one side of the column
+// m(py) / |a|, with m = -b for a > 0 and m = b for a < 0; m changes by a
+// fixed step from row to row. The edge keeps the quotient and remainder of
+// that division and steps them, so no row divides.
 template <typename T>
-struct Edge {
-    T ax, ay, ex, ey;  // corner a and the edge vector b - a
-    T slope() const { return ey; }
-    T offset(T py) const { return -ax * ey - (py - ay) * ex; }
+struct EdgeWalk {
+    T a;         // the slope: the value grows by a per column
+    T b;         // the value at column 0 of the current row (used when a = 0)
+    T b_step;    // added to b from one row to the next
+    T q, rem;    // m = q * |a| + rem, 0 <= rem < |a|
+    T q_step, rem_step;
+
+    EdgeWalk(T ax, T ay, T ex, T ey, T py) : a(ey), b(-ax * ey - (py - ay) * ex), b_step(-ex), q(0), rem(0) {
+        if (a == 0) {
+            q_step = rem_step = 0;
+            return;
+        }
+        const T d = a > 0 ? a : -a;
+        const T m = a > 0 ? -b : b, m_step = a > 0 ? ex : -ex;
+        q = floor_div<T>(m, d), rem = m - q * d;
+        q_step = floor_div<T>(m_step, d), rem_step = m_step - q_step * d;
+    }
+    // Narrows the columns where the value is >= 0 (p) and where it is <= 0 (n).
+    void narrow(T &plo, T &phi, T &nlo, T &nhi) const {
+        const T fl = q, ce = q + (rem != 0 ? 1 : 0);  // floor and ceiling of m / |a|
+        if (a > 0) {
+            plo = std::max(plo, ce);
+            nhi = std::min(nhi, fl);
+        } else if (a < 0) {
+            phi = std::min(phi, fl);
+            nlo = std::max(nlo, ce);
+        } else {
+            if (b < 0) phi = plo - 1;
+            if (b > 0) nhi = nlo - 1;
+        }
+    }
+    void next_row() {
+        b += b_step;
+        q += q_step;
+        rem += rem_step;
+        if (rem >= (a > 0 ? a : -a) && a != 0) {
+            rem -= a > 0 ? a : -a;
+            ++q;
+        }
+    }
 };
-
-// Narrows [lo, hi] to the columns with a * px + b >= 0.
-template <typename T>
-void keep_non_negative(T a, T b, T &lo, T &hi) {
-    if (a > 0)
-        lo = std::max(lo, ceil_div<T>(-b, a));
-    else if (a < 0)
-        hi = std::min(hi, floor_div<T>(b, -a));
-    else if (b < 0)
-        hi = lo - 1;
-}
 
 // Each row's inside columns are those where the three edge values are all
 // >= 0 or all <= 0: the union of two intervals, computed directly.
 template <typename T>
 void scan_triangle(velto_canvas *c, const int64_t (&px)[3], const int64_t (&py)[3], int64_t ymin, int64_t ymax,
                    int64_t xmin, int64_t xmax, velto_color color) {
-    // The edges 0->2, 2->1 and 1->0.
-    const Edge<T> edges[3] = {{T(px[0]), T(py[0]), T(px[2] - px[0]), T(py[2] - py[0])},
-                              {T(px[2]), T(py[2]), T(px[1] - px[2]), T(py[1] - py[2])},
-                              {T(px[1]), T(py[1]), T(px[0] - px[1]), T(py[0] - py[1])}};
-    for (int64_t y = ymin; y <= ymax; ++y) {
+    // The edges 0->2, 2->1 and 1->0, starting at row ymin.
+    EdgeWalk<T> edges[3] = {{T(px[0]), T(py[0]), T(px[2] - px[0]), T(py[2] - py[0]), T(ymin)},
+                            {T(px[2]), T(py[2]), T(px[1] - px[2]), T(py[1] - py[2]), T(ymin)},
+                            {T(px[1]), T(py[1]), T(px[0] - px[1]), T(py[0] - py[1]), T(ymin)}};
+    for (int64_t y = ymin;; ++y) {
         T plo = T(xmin), phi = T(xmax), nlo = T(xmin), nhi = T(xmax);
-        for (const Edge<T> &e : edges) {
-            const T a = e.slope(), b = e.offset(T(y));
-            keep_non_negative(a, b, plo, phi);
-            keep_non_negative(T(-a), T(-b), nlo, nhi);
-        }
+        for (const EdgeWalk<T> &e : edges) e.narrow(plo, phi, nlo, nhi);
         T lo = T(xmax) + 1, hi = T(xmin) - 1;
         if (plo <= phi) lo = plo, hi = phi;
         if (nlo <= nhi) lo = std::min(lo, nlo), hi = std::max(hi, nhi);
         if (lo <= hi) hspan(c, static_cast<int64_t>(lo), static_cast<int64_t>(hi), y, color);
+        if (y == ymax) break;
+        for (EdgeWalk<T> &e : edges) e.next_row();
     }
 }
 
@@ -238,22 +300,20 @@ VELTO_API void velto_canvas_fill_rect(velto_canvas *canvas, int x, int y, int w,
 
 VELTO_API void velto_canvas_circle(velto_canvas *canvas, int cx, int cy, int r, velto_color color) {
     if (canvas == nullptr || r < 0) return;
-    // A point of the octant loop with offset x shows only where x (as a
-    // horizontal or a vertical offset from the centre) is within the canvas:
-    // four ranges of x, each no longer than the canvas. Only those are run.
     const int64_t w = canvas->width, h = canvas->height;
-    if (r <= 2 * (w + h)) return circle_run(canvas, cx, cy, r, 0, r, color);  // short enough to run whole
-    std::pair<int64_t, int64_t> ranges[4] = {
-        {-int64_t{cx}, w - 1 - cx}, {cx - (w - 1), cx}, {-int64_t{cy}, h - 1 - cy}, {cy - (h - 1), cy}};
-    for (auto &[lo, hi] : ranges) lo = std::max<int64_t>(lo, 0);
-    std::sort(ranges, ranges + 4);
-    int64_t done = -1;  // every x up to here has been run
-    for (auto [lo, hi] : ranges) {
-        lo = std::max(lo, done + 1);
-        if (lo > hi || lo > r) continue;
-        circle_run(canvas, cx, cy, r, lo, hi, color);
-        done = hi;
-    }
+    if (r <= 2 * (w + h)) return circle_run(canvas, cx, cy, r, 0, r, true, true, color);  // short enough to run whole
+    // A pixel (cx +- x, ...) shows only while cx +- x is a column of the canvas,
+    // a pixel (..., cy +- x) only while cy +- x is a row: two ranges of x for
+    // each kind, none longer than the canvas. Only those are walked.
+    const auto walk = [&](int64_t a_lo, int64_t a_hi, int64_t b_lo, int64_t b_hi, bool rows) {
+        a_lo = std::max<int64_t>(a_lo, 0), b_lo = std::max<int64_t>(b_lo, 0);
+        if (a_lo > b_lo) std::swap(a_lo, b_lo), std::swap(a_hi, b_hi);
+        if (b_lo <= a_hi + 1) a_hi = std::max(a_hi, b_hi), b_lo = b_hi + 1;  // overlapping: one walk
+        for (auto [lo, hi] : {std::pair{a_lo, a_hi}, std::pair{b_lo, b_hi}})
+            if (lo <= std::min<int64_t>(hi, r)) circle_run(canvas, cx, cy, r, lo, hi, rows, !rows, color);
+    };
+    walk(-int64_t{cx}, w - 1 - cx, cx - (w - 1), cx, true);
+    walk(-int64_t{cy}, h - 1 - cy, cy - (h - 1), cy, false);
 }
 
 VELTO_API void velto_canvas_fill_circle(velto_canvas *canvas, int cx, int cy, int r, velto_color color) {
