@@ -97,19 +97,30 @@ int draw_bmp(velto_canvas *canvas, ByteSource &src, int x, int y) {
     if (i_lo >= i_hi || j_lo >= j_hi) return 0;
 
     // Only the visible part of a row is read: memory is bounded by the canvas
-    // width, whatever width the header claims.
+    // width, whatever width the header claims. When whole rows are visible,
+    // several are read at once (up to 256 KiB): rows follow each other in the
+    // file, so one read brings them all.
     const std::size_t span = static_cast<std::size_t>((j_hi - j_lo) * bytes_pp);
-    std::unique_ptr<uint8_t[]> buf(new (std::nothrow) uint8_t[span]);
+    const bool whole_rows = j_lo == 0 && j_hi == width;
+    const int64_t per_read = whole_rows ? std::max<int64_t>(1, std::min<int64_t>((1 << 18) / row_size, i_hi - i_lo)) : 1;
+    const std::size_t stride = whole_rows ? static_cast<std::size_t>(row_size) : span;
+    std::unique_ptr<uint8_t[]> buf(new (std::nothrow) uint8_t[stride * static_cast<std::size_t>(per_read)]);
     if (!buf) return -1;
-    for (int64_t i = i_lo; i < i_hi; ++i) {
-        if (!src.read_at(data_offset + i * row_size + j_lo * bytes_pp, buf.get(), span)) break;
-        const int64_t ty = height < 0 ? y + i : y + rows - 1 - i;
-        velto_color *out = row_ptr(canvas, static_cast<int>(ty)) + (x + j_lo);
-        const std::size_t n = static_cast<std::size_t>(j_hi - j_lo);
-        if (bpp == 24)
-            from_bgr(buf.get(), n, out);
-        else
-            from_bgra_skip_clear(buf.get(), n, out);
+    const std::size_t n = static_cast<std::size_t>(j_hi - j_lo);
+    for (int64_t i = i_lo; i < i_hi;) {
+        const int64_t k = std::min<int64_t>(per_read, i_hi - i);
+        // The last row of a read needs only its pixels, not its padding.
+        const std::size_t bytes = stride * static_cast<std::size_t>(k - 1) + span;
+        if (!src.read_at(data_offset + i * row_size + j_lo * bytes_pp, buf.get(), bytes)) break;
+        for (int64_t r = 0; r < k; ++r, ++i) {
+            const int64_t ty = height < 0 ? y + i : y + rows - 1 - i;
+            velto_color *out = row_ptr(canvas, static_cast<int>(ty)) + (x + j_lo);
+            const uint8_t *in = buf.get() + stride * static_cast<std::size_t>(r);
+            if (bpp == 24)
+                from_bgr(in, n, out);
+            else
+                from_bgra_skip_clear(in, n, out);
+        }
     }
     return 0;
 }

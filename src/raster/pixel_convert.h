@@ -9,7 +9,47 @@
 
 #include "veltosdk.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VELTO_X86_SHUFFLES 1
+#endif
+
 namespace velto {
+
+#ifdef VELTO_X86_SHUFFLES
+// A byte shuffle instruction (SSSE3, on virtually every x86 processor since
+// 2006) turns 3-byte pixels into 4-byte ones and back in one step. Used when
+// the processor has it; otherwise the word code below runs.
+inline bool have_byte_shuffle() {
+    static const bool have = __builtin_cpu_supports("ssse3");
+    return have;
+}
+
+// b, g, r bytes to opaque pixels, four at a time while 16 bytes can be read.
+__attribute__((target("ssse3"))) inline std::size_t from_bgr_shuffled(const uint8_t *src, std::size_t n,
+                                                                        velto_color *dst) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    std::size_t i = 0;
+    for (; i + 6 <= n; i += 4) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 3 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_or_si128(_mm_shuffle_epi8(in, order), opaque));
+    }
+    return i;
+}
+
+// Pixels to b, g, r bytes, four at a time while 16 bytes can be written.
+__attribute__((target("ssse3"))) inline std::size_t to_bgr_shuffled(const velto_color *src, std::size_t n,
+                                                                      uint8_t *dst) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    std::size_t i = 0;
+    for (; i + 6 <= n; i += 4) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + 3 * i), _mm_shuffle_epi8(in, order));
+    }
+    return i;
+}
+#endif
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 constexpr bool kWordShuffles = true;
@@ -49,6 +89,9 @@ inline void to_bgra(const velto_color *src, std::size_t n, uint8_t *dst) {
 // Canvas pixels to b, g, r bytes (alpha dropped).
 inline void to_bgr(const velto_color *src, std::size_t n, uint8_t *dst) {
     std::size_t i = 0;
+#ifdef VELTO_X86_SHUFFLES
+    if (have_byte_shuffle()) i = to_bgr_shuffled(src, n, dst);
+#endif
     if (kWordShuffles)
         for (; i + 4 <= n; i += 4) {
             const Words4 w = swap_red_blue(load4(src + i));
@@ -68,6 +111,9 @@ inline void to_bgr(const velto_color *src, std::size_t n, uint8_t *dst) {
 // b, g, r bytes to opaque canvas pixels.
 inline void from_bgr(const uint8_t *src, std::size_t n, velto_color *dst) {
     std::size_t i = 0;
+#ifdef VELTO_X86_SHUFFLES
+    if (have_byte_shuffle()) i = from_bgr_shuffled(src, n, dst);
+#endif
     if (kWordShuffles)
         for (; i + 4 <= n; i += 4) {
             uint32_t in[3];
