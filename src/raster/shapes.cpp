@@ -200,6 +200,29 @@ void circle_run(velto_canvas *c, int64_t cx, int64_t cy, int64_t r, int64_t firs
     });
 }
 
+// The whole octant loop, eight points plotted per step: for circles no larger
+// than the canvas, where most steps put a pixel on it.
+void circle_plot(velto_canvas *c, int64_t cx, int64_t cy, int64_t r, velto_color color) {
+    int64_t x = 0, y = r, d = 3 - 2 * r;
+    do {
+        plot(c, cx + x, cy + y, color);
+        plot(c, cx - x, cy + y, color);
+        plot(c, cx + x, cy - y, color);
+        plot(c, cx - x, cy - y, color);
+        plot(c, cx + y, cy + x, color);
+        plot(c, cx - y, cy + x, color);
+        plot(c, cx + y, cy - x, color);
+        plot(c, cx - y, cy - x, color);
+        ++x;
+        if (d < 0) {
+            d += 4 * x + 6;
+        } else {
+            --y;
+            d += 4 * (x - y) + 10;
+        }
+    } while (y >= x);
+}
+
 // One edge's value along a row is a * px + b(py), exactly, in type T. Where
 // it is >= 0 and where it is <= 0 are each one side of the column
 // m(py) / |a|, with m = -b for a > 0 and m = b for a < 0; m changes by a
@@ -301,7 +324,7 @@ VELTO_API void velto_canvas_fill_rect(velto_canvas *canvas, int x, int y, int w,
 VELTO_API void velto_canvas_circle(velto_canvas *canvas, int cx, int cy, int r, velto_color color) {
     if (canvas == nullptr || r < 0) return;
     const int64_t w = canvas->width, h = canvas->height;
-    if (r <= 2 * (w + h)) return circle_run(canvas, cx, cy, r, 0, r, true, true, color);  // short enough to run whole
+    if (r <= 2 * (w + h)) return circle_plot(canvas, cx, cy, r, color);  // short enough to run whole
     // A pixel (cx +- x, ...) shows only while cx +- x is a column of the canvas,
     // a pixel (..., cy +- x) only while cy +- x is a row: two ranges of x for
     // each kind, none longer than the canvas. Only those are walked.
