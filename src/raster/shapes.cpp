@@ -150,8 +150,20 @@ int64_t circle_y(int64_t r, int64_t x) {
     return static_cast<int64_t>(std::min<int128>(r, (s + 3) / 2));
 }
 
+// The last x at which the octant's decision value for this y is negative, so
+// that the step after it keeps y: the largest x with 2x^2 + 8x < k(y). -1 when
+// there is none.
+int64_t circle_last_keep(int64_t r, int64_t y) {
+    // 2(x + 2)^2 < t with t = k + 8, k = 2r^2 - 4r - 3 - 2y^2 + 6y.
+    const int128 t = int128(2) * r * r - int128(4) * r - 3 - int128(2) * y * y + int128(6) * y + 8;
+    if (t < 9) return -1;  // not even x = 0 (2 * 2^2 < t needs t > 8)
+    return static_cast<int64_t>(isqrt((t - 1) / 2)) - 2;
+}
+
 // Walks the octant over x = first..last (or until it ends) and hands each
-// run of consecutive x with the same y to emit(x_first, x_last, y).
+// run of consecutive x with the same y to emit(x_first, x_last, y). Near the
+// top of a large circle a run is long: once one has gone on for a while, its
+// end is computed and the walk jumps there.
 template <typename Emit>
 void octant_runs(int64_t r, int64_t first, int64_t last, Emit emit) {
     int64_t x = first, y = first == 0 ? r : circle_y(r, first);
@@ -159,6 +171,15 @@ void octant_runs(int64_t r, int64_t first, int64_t last, Emit emit) {
     int64_t d = static_cast<int64_t>(circle_decision(r, x, y));
     int64_t run = x;
     for (;;) {
+        if (x - run >= 16 && d < 0) {
+            // Every point up to circle_last_keep + 1 keeps this y; jump to
+            // the last of them that the walk would reach.
+            const int64_t end = std::min({circle_last_keep(r, y) + 1, last, y});
+            if (end > x) {
+                x = end;
+                d = static_cast<int64_t>(circle_decision(r, x, y));
+            }
+        }
         const int64_t nx = x + 1;
         int64_t ny = y;
         if (d < 0) {
