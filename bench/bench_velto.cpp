@@ -1,0 +1,120 @@
+// Times every workload of bench/workloads.h drawn with this library, and the
+// limits they are held against: std::fill_n over the canvas's own bytes for
+// the clear and the fill, a memcpy of the file's bytes plus one fwrite for
+// the saves, one fread of the file for the load.
+//
+// Names are "<workload>/<implementation>" so that one table can put these
+// next to the peers'.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "raster/canvas_private.h"  // the pixel bytes the limits run over
+#include "velto_runs.h"
+
+namespace {
+
+using namespace bench;
+
+void timed(benchmark::State &state, void (*run)()) {
+    run();  // builds the inputs and warms the canvas outside the timing
+    for (auto _ : state) {
+        run();
+        benchmark::ClobberMemory();
+    }
+}
+
+uint32_t packed(Rgba c) {
+    uint32_t v;
+    std::memcpy(&v, &c, sizeof v);
+    return v;
+}
+
+void limit_fill(benchmark::State &state, Rgba color) {
+    uint32_t *px = reinterpret_cast<uint32_t *>(screen()->pixels);
+    const std::size_t n = std::size_t{kWidth} * kHeight;
+    const uint32_t v = packed(color);
+    for (auto _ : state) {
+        std::fill_n(px, n, v);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The file's bytes, copied out of the canvas and written with one call.
+void limit_save(benchmark::State &state, int bytes_per_pixel) {
+    const std::size_t bytes = std::size_t{kWidth} * kHeight * static_cast<std::size_t>(bytes_per_pixel);
+    std::unique_ptr<uint8_t[]> buf(new uint8_t[54 + bytes]());
+    const std::string path = save_path("limit", 8 * bytes_per_pixel);
+    for (auto _ : state) {
+        std::memcpy(buf.get() + 54, screen()->pixels, bytes);
+        std::FILE *f = std::fopen(path.c_str(), "wb");
+        if (f == nullptr || std::fwrite(buf.get(), 1, 54 + bytes, f) != 54 + bytes) state.SkipWithError("write");
+        if (f != nullptr) std::fclose(f);
+    }
+}
+
+void limit_load(benchmark::State &state) {
+    const std::string &path = load_path();
+    std::FILE *probe = std::fopen(path.c_str(), "rb");
+    if (probe == nullptr) return state.SkipWithError("open");
+    std::fseek(probe, 0, SEEK_END);
+    const long size = std::ftell(probe);
+    std::fclose(probe);
+    std::unique_ptr<uint8_t[]> buf(new uint8_t[static_cast<std::size_t>(size)]);
+    for (auto _ : state) {
+        std::FILE *f = std::fopen(path.c_str(), "rb");
+        if (f == nullptr || std::fread(buf.get(), 1, static_cast<std::size_t>(size), f) != static_cast<std::size_t>(size))
+            state.SkipWithError("read");
+        if (f != nullptr) std::fclose(f);
+        benchmark::DoNotOptimize(buf.get());
+    }
+}
+
+benchmark::internal::Benchmark *common(benchmark::internal::Benchmark *b) {
+    return b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// The pixels of each shape and text workload, for bench/compare.py.
+void dump() {
+    for (const VeltoRun &r : velto_runs()) {
+        if (!dumped_workload(r.name)) continue;
+        velto_canvas_clear(screen(), velto_color{0, 0, 0, 255});
+        r.run();
+        const uint8_t *px = reinterpret_cast<const uint8_t *>(screen()->pixels);
+        write_dump(r.name, "velto", std::vector<uint8_t>(px, px + std::size_t{kWidth} * kHeight * 4));
+    }
+}
+
+}  // namespace
+
+// Google Benchmark's stock main, renamed: it reads the command line and runs
+// what main() below has registered.
+#define main run_benchmarks
+BENCHMARK_MAIN();
+#undef main
+
+int main(int argc, char **argv) {
+    velto_init();
+    prepare_resources();
+    if (dump_dir() != nullptr) {
+        dump();
+        velto_shutdown();
+        return 0;
+    }
+    for (const VeltoRun &r : velto_runs())
+        common(benchmark::RegisterBenchmark((std::string(r.name) + "/velto").c_str(), timed, r.run));
+    common(benchmark::RegisterBenchmark("clear/limit", limit_fill, kClearColor));
+    common(benchmark::RegisterBenchmark("fill/limit", limit_fill, kFillColor));
+    common(benchmark::RegisterBenchmark("bmp_save24/limit", limit_save, 3));
+    common(benchmark::RegisterBenchmark("bmp_save32/limit", limit_save, 4));
+    common(benchmark::RegisterBenchmark("bmp_load24/limit", limit_load));
+    const int rc = run_benchmarks(argc, argv);
+    velto_shutdown();
+    return rc;
+}

@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Makes the one results table from the JSON output of bench_velto and
+bench_peers (--benchmark_out=FILE --benchmark_out_format=json).
+
+Benchmarks are named "<workload>/<implementation>"; "velto" is this library,
+"limit" the memory or file limit. Times are the medians of all repetitions
+found in the files, in milliseconds. Each peer cell and the
+limit cell hold the time and, in brackets, ours / theirs: below 1 we are
+faster. The last columns compare with the fastest peer and state the
+target of each row and whether it is met.
+
+Usage: make_table.py FILE.json [FILE.json ...]
+"""
+import json
+import sys
+
+PEERS = ["gd", "cairo", "pixman", "agg", "sdl2", "sdl2_gfx", "stb"]
+
+# Table order; the rows after the first block are the scaling checks.
+WORKLOADS = [
+    "clear", "fill", "rects_filled", "rects_outline", "lines", "discs", "circles",
+    "triangles_small", "triangles_large", "text", "bmp_save24", "bmp_save32", "bmp_load24",
+    "icons24", "icons64", "widgets",
+    "triangles_w64", "triangles_w8192", "line_across", "line_far", "line_across_slanted", "line_far_slanted",
+    "circle_far", "disc_far",
+]
+PRIMITIVES = {"rects_filled", "rects_outline", "lines", "discs", "circles",
+              "triangles_small", "triangles_large", "text"}
+FAR = {"line_far", "line_far_slanted", "circle_far", "disc_far"}
+TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def load(paths):
+    """Medians over every repetition in all the files (a program run
+    several times in turns pools its repetitions), and the median relative
+    spread (standard deviation over mean) of the cells."""
+    samples = {}
+    for path in paths:
+        with open(path) as f:
+            data = json.load(f)
+        for b in data.get("benchmarks", []):
+            if b.get("error_occurred") or b.get("run_type") == "aggregate":
+                continue
+            parts = b.get("run_name", b["name"]).split("/")
+            if len(parts) < 2:
+                continue
+            ms = b["real_time"] * TO_MS[b.get("time_unit", "ns")]
+            samples.setdefault((parts[0], parts[1]), []).append(ms)
+    times, spreads = {}, []
+    for key, v in samples.items():
+        v.sort()
+        n = len(v)
+        times[key] = v[n // 2] if n % 2 else (v[n // 2 - 1] + v[n // 2]) / 2
+        if n > 1:
+            mean = sum(v) / n
+            sd = (sum((x - mean) ** 2 for x in v) / (n - 1)) ** 0.5
+            spreads.append(sd / mean)
+    spreads.sort()
+    spread = spreads[len(spreads) // 2] if spreads else 0.0
+    count = max((len(v) for v in samples.values()), default=0)
+    return times, spread, count
+
+
+def fmt(ms):
+    if ms >= 100:
+        return f"{ms:.0f}"
+    if ms >= 10:
+        return f"{ms:.1f}"
+    if ms >= 1:
+        return f"{ms:.2f}"
+    return f"{ms:.3f}"
+
+
+def target(w, t):
+    """(the target, whether it is met) for workload w, or ("", None)."""
+    ours = t.get((w, "velto"))
+    if ours is None:
+        return "", None
+    peers = [t[(w, p)] for p in PEERS if (w, p) in t]
+    if w in ("clear", "fill") and (w, "limit") in t:
+        bw = t[(w, "limit")] / ours
+        return f"bandwidth {bw:.2f} of fill_n >= 0.9", bw >= 0.9
+    if w in PRIMITIVES and peers:
+        r = ours / min(peers)
+        return f"{r:.2f} of fastest peer < 1 (aim 0.5)", r < 1
+    if w in ("bmp_save24", "bmp_save32") and (w, "limit") in t:
+        r = ours / t[(w, "limit")]
+        return f"{r:.2f} x limit <= 1.5", r <= 1.5
+    if w == "bmp_load24" and peers:
+        r = ours / min(peers)
+        return f"{r:.2f} of fastest peer <= 1", r <= 1
+    if w == "triangles_w8192" and ("triangles_w64", "velto") in t:
+        r = ours / t[("triangles_w64", "velto")]
+        return f"{r:.2f} x the 64-wide canvas < 2", r < 2
+    # The slanted far line (not a target of its own) is held against the
+    # slanted line across: the same visible pixels, drawn step by step.
+    if w == "line_far_slanted" and ("line_across_slanted", "velto") in t:
+        r = ours / t[("line_across_slanted", "velto")]
+        h = ours / t[("line_across", "velto")] if ("line_across", "velto") in t else float("nan")
+        return f"{r:.1f} x slanted line across < 10 ({h:.1f} x line across)", r < 10
+    if w in FAR and ("line_across", "velto") in t:
+        r = ours / t[("line_across", "velto")]
+        return f"{r:.1f} x line across < 10", r < 10
+    return "", None
+
+
+def main():
+    if len(sys.argv) < 2:
+        raise SystemExit(__doc__)
+    t, spread, count = load(sys.argv[1:])
+    print(f"{count} samples per cell; median relative spread (sd / mean) {100 * spread:.1f} %")
+    print()
+    peers = [p for p in PEERS if any((w, p) in t for w in WORKLOADS)]
+    has_limit = any((w, "limit") in t for w in WORKLOADS)
+    cols = ["workload", "ours"] + peers + (["limit"] if has_limit else []) + ["ours/fastest peer", "target", "met"]
+    print("| " + " | ".join(cols) + " |")
+    print("|" + "|".join(["---"] + ["---:"] * (len(cols) - 4) + ["---:", "---", "---"]) + "|")
+    known = set(WORKLOADS)
+    extra = sorted({w for (w, _) in t if w not in known})
+    for w in WORKLOADS + extra:
+        ours = t.get((w, "velto"))
+        if ours is None and not any((w, p) in t for p in peers):
+            continue
+        row = [w, fmt(ours) if ours is not None else ""]
+        for p in peers + (["limit"] if has_limit else []):
+            v = t.get((w, p))
+            if v is None:
+                row.append("")
+            elif ours is None:
+                row.append(fmt(v))
+            else:
+                row.append(f"{fmt(v)} ({ours / v:.2f})")
+        ps = [t[(w, p)] for p in peers if (w, p) in t]
+        row.append(f"{ours / min(ps):.2f}" if ps and ours is not None else "")
+        goal, met = target(w, t)
+        row.append(goal)
+        row.append("" if met is None else ("yes" if met else "**no**"))
+        print("| " + " | ".join(row) + " |")
+
+
+if __name__ == "__main__":
+    main()
