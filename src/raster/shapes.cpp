@@ -202,17 +202,16 @@ void octant_runs(int64_t r, int64_t first, int64_t last, Emit emit) {
 // The outline over the octant offsets x in [first, last]. Each octant point
 // (x, y) stands for eight pixels: (cx +- x, cy +- y) lie on rows, and runs of
 // them are horizontal spans; (cx +- y, cy +- x) lie on columns, and runs of
-// them are vertical spans. rows and columns choose which of the two to draw.
+// them are vertical spans. rows chooses the first kind, else the second.
 void circle_run(velto_canvas *c, int64_t cx, int64_t cy, int64_t r, int64_t first, int64_t last, bool rows,
-                bool columns, velto_color color) {
+                velto_color color) {
     octant_runs(r, first, last, [&](int64_t x0, int64_t x1, int64_t y) {
         if (rows) {
             hspan(c, cx + x0, cx + x1, cy + y, color);
             hspan(c, cx - x1, cx - x0, cy + y, color);
             hspan(c, cx + x0, cx + x1, cy - y, color);
             hspan(c, cx - x1, cx - x0, cy - y, color);
-        }
-        if (columns) {
+        } else {
             vspan(c, cx + y, cy + x0, cy + x1, color);
             vspan(c, cx - y, cy + x0, cy + x1, color);
             vspan(c, cx + y, cy - x1, cy - x0, color);
@@ -354,7 +353,7 @@ VELTO_API void velto_canvas_circle(velto_canvas *canvas, int cx, int cy, int r, 
         if (a_lo > b_lo) std::swap(a_lo, b_lo), std::swap(a_hi, b_hi);
         if (b_lo <= a_hi + 1) a_hi = std::max(a_hi, b_hi), b_lo = b_hi + 1;  // overlapping: one walk
         for (auto [lo, hi] : {std::pair{a_lo, a_hi}, std::pair{b_lo, b_hi}})
-            if (lo <= std::min<int64_t>(hi, r)) circle_run(canvas, cx, cy, r, lo, hi, rows, !rows, color);
+            if (lo <= std::min<int64_t>(hi, r)) circle_run(canvas, cx, cy, r, lo, hi, rows, color);
     };
     walk(-int64_t{cx}, w - 1 - cx, cx - (w - 1), cx, true);
     walk(-int64_t{cy}, h - 1 - cy, cy - (h - 1), cy, false);
