@@ -173,6 +173,26 @@ static void icons(void) {
         emit(name, c, r);
         velto_canvas_destroy(c);
     }
+    /* Boxes far larger than the canvas, placed so that each part of them
+     * lies over it: coordinates inside the recipes leave the int range. */
+    static const int sizes[] = {INT_MAX, INT_MAX - 1, 1 << 30, 123456789, 65537};
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < 5; ++k) {
+            const int s = sizes[k];
+            const int pos[] = {3, -(s / 2), -(s / 3), -s + 20, -(s / 4) * 3, INT_MAX - 40};
+            uint64_t h = 14695981039346656037ull;
+            for (int a = 0; a < 6; ++a)
+                for (int b = 0; b < 6; ++b) {
+                    velto_canvas *c = velto_canvas_create(48, 40);
+                    velto_draw_icon_ex(c, names[i], pos[a], pos[b], s, (velto_color){200, 0, 0, 255},
+                                       (velto_color){0, 200, 0, 255}, (velto_color){0, 0, 200, 255});
+                    uint64_t one = canvas_hash(c);
+                    h = fnv(h, &one, sizeof one);
+                    velto_canvas_destroy(c);
+                }
+            snprintf(name, sizeof name, "icon_far.%s.%d", names[i], s);
+            fprintf(out, "%s %016llx\n", name, (unsigned long long)h);
+        }
     velto_canvas *c = velto_canvas_create(30, 30);
     long r = velto_draw_icon(c, "no-such-icon", 3, 3, 20, (velto_color){9, 9, 9, 255});
     emit("icon.unknown", c, r);
