@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "raster/canvas_private.h"  // the pixel bytes the limits run over
+#include "raster/canvas.h"  // the pixel bytes the limits run over
 #include "velto_runs.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/state.h"
-#include "raster/canvas_private.h"
+#include "raster/canvas.h"
 #include "raster/pixel_convert.h"
 
 namespace velto {
@@ -82,19 +82,21 @@ int draw_bmp(velto_canvas *canvas, ByteSource &src, int x, int y) {
     int64_t complete = 0;
     if (data_offset >= 0 && file_size > data_offset) complete = std::min(rows, (file_size - data_offset) / row_size);
 
-    // Stored row i lands on canvas row y + i (top-down) or y + rows - 1 - i.
-    const int64_t cw = canvas->width, ch = canvas->height;
-    int64_t i_lo, i_hi;  // the rows that land on the canvas, [i_lo, i_hi)
+    // Stored row i lands on canvas row y + i (top-down) or y + rows - 1 - i,
+    // stored column j on canvas column x + j. The clip box gives the part
+    // that shows; rows past the complete ones do not.
+    int64_t left = x, top = y, right = int64_t{x} + width - 1, bottom = int64_t{y} + rows - 1;
+    if (!canvas->clip.clip(left, top, right, bottom)) return 0;
+    int64_t i_lo, i_hi;  // the stored rows that show, [i_lo, i_hi)
     if (height < 0) {
-        i_lo = std::max<int64_t>(0, -int64_t{y});
-        i_hi = std::min<int64_t>(complete, ch - y);
+        i_lo = top - y;
+        i_hi = std::min<int64_t>(complete, bottom - y + 1);
     } else {
-        i_lo = std::max<int64_t>(0, int64_t{y} + rows - ch);
-        i_hi = std::min<int64_t>(complete, int64_t{y} + rows);
+        i_lo = int64_t{y} + rows - 1 - bottom;
+        i_hi = std::min<int64_t>(complete, int64_t{y} + rows - top);
     }
-    const int64_t j_lo = std::max<int64_t>(0, -int64_t{x});
-    const int64_t j_hi = std::min<int64_t>(width, cw - x);
-    if (i_lo >= i_hi || j_lo >= j_hi) return 0;
+    const int64_t j_lo = left - x, j_hi = right - x + 1;
+    if (i_lo >= i_hi) return 0;
 
     // Only the visible part of a row is read: memory is bounded by the canvas
     // width, whatever width the header claims. When whole rows are visible,
@@ -114,7 +116,7 @@ int draw_bmp(velto_canvas *canvas, ByteSource &src, int x, int y) {
         if (!src.read_at(data_offset + i * row_size + j_lo * bytes_pp, buf.get(), bytes)) break;
         for (int64_t r = 0; r < k; ++r, ++i) {
             const int64_t ty = height < 0 ? y + i : y + rows - 1 - i;
-            velto_color *out = row_ptr(canvas, static_cast<int>(ty)) + (x + j_lo);
+            velto_color *out = row_ptr(canvas, ty) + (x + j_lo);
             const uint8_t *in = buf.get() + stride * static_cast<std::size_t>(r);
             if (bpp == 24)
                 from_bgr(in, n, out);

@@ -8,7 +8,7 @@
 
 #include <sys/stat.h>
 
-#include "raster/canvas_private.h"
+#include "raster/canvas.h"
 #include "raster/pixel_convert.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "raster/canvas_private.h"
+#include "raster/canvas.h"
 
 namespace {
 
@@ -21,6 +21,8 @@ VELTO_API velto_canvas *velto_canvas_create(int width, int height) {
     if (c == nullptr) return nullptr;
     c->width = width;
     c->height = height;
+    c->stride = width;
+    c->clip = {0, 0, width, height};
     c->pixels = static_cast<velto_color *>(std::malloc(static_cast<std::size_t>(count) * sizeof(velto_color)));
     if (c->pixels == nullptr) {
         delete c;
@@ -42,8 +44,8 @@ VELTO_API int velto_canvas_height(const velto_canvas *canvas) { return canvas ? 
 
 VELTO_API void velto_canvas_clear(velto_canvas *canvas, velto_color color) {
     if (canvas == nullptr) return;
-    velto::fill_pixels(canvas->pixels,
-                       static_cast<std::size_t>(canvas->width) * static_cast<std::size_t>(canvas->height), color);
+    const velto::ClipBox &b = canvas->clip;
+    velto::fill_box(canvas, b.left, b.top, int64_t{b.right} - 1, int64_t{b.bottom} - 1, color);
 }
 
 VELTO_API void velto_canvas_pixel(velto_canvas *canvas, int x, int y, velto_color color) {
@@ -53,7 +55,7 @@ VELTO_API void velto_canvas_pixel(velto_canvas *canvas, int x, int y, velto_colo
 
 VELTO_API velto_color velto_canvas_pixel_get(const velto_canvas *canvas, int x, int y) {
     if (canvas == nullptr || x < 0 || y < 0 || x >= canvas->width || y >= canvas->height) return velto_color{0, 0, 0, 0};
-    return canvas->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas->width) + x];
+    return velto::row_ptr(canvas, y)[x];
 }
 
 }  // extern "C"

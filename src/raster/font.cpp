@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "raster/canvas_private.h"
+#include "raster/canvas.h"
 #include "raster/font.h"
 
 namespace velto {
@@ -131,52 +131,49 @@ constexpr GlyphRows make_glyph_rows() {
 
 constexpr GlyphRows kGlyphRows = make_glyph_rows();
 
-constexpr int kCell = 6;  // five glyph columns and one blank column
-
 }  // namespace
 
 extern "C" {
 
 VELTO_API int velto_text_width(const char *text) {
     if (text == nullptr) return 0;
-    const std::size_t n = std::strlen(text);
-    if (n == 0) return 0;
-    if (n > static_cast<std::size_t>(INT_MAX) / kCell) return INT_MAX;
-    return static_cast<int>(n) * kCell - 1;
+    return static_cast<int>(std::min<int64_t>(velto::text_width(std::strlen(text)), INT_MAX));
 }
 
 VELTO_API void velto_text_draw(velto_canvas *canvas, const char *text, int x, int y, velto_color color) {
     if (canvas == nullptr || text == nullptr) return;
-    // Glyph row r lands on canvas row y + r; rows off the canvas are skipped.
-    int r_lo = 0, r_hi = 7;
-    if (int64_t{y} < 0) r_lo = static_cast<int>(std::min<int64_t>(-int64_t{y}, 7));
-    if (int64_t{y} + 7 > canvas->height) r_hi = static_cast<int>(std::max<int64_t>(canvas->height - int64_t{y}, 0));
-    if (r_lo >= r_hi) return;
+    // Glyph row r lands on canvas row y + r and glyph column c of the cell at
+    // pen on column pen + c; the clip box limits both.
+    int64_t left = canvas->clip.left, right = int64_t{canvas->clip.right} - 1;
+    int64_t top = y, bottom = int64_t{y} + velto::kGlyphHeight - 1;
+    if (!canvas->clip.clip(left, top, right, bottom)) return;
+    const int r_lo = static_cast<int>(top - y), r_hi = static_cast<int>(bottom - y) + 1;
+    const int64_t clip_right = right + 1;  // the first column past the box
     int64_t pen = x;
     for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p != 0; ++p) {
         const unsigned b = *p;
         if (b == '\n') continue;  // no second line: the pen stays
-        if (pen >= canvas->width) break;  // nothing further can show
-        if (b >= 32 && b <= 126 && pen >= 0 && pen + 5 <= canvas->width) {
-            // The whole cell is on the canvas: each row is five selects with
+        if (pen >= clip_right) break;  // nothing further can show
+        if (b >= 32 && b <= 126 && pen >= left && pen + velto::kGlyphWidth <= clip_right) {
+            // The whole cell is inside the box: each row is five selects with
             // no test of position, and no branch on the glyph's bits.
             const uint8_t *rows = kGlyphRows.rows[b - 32];
             for (int r = r_lo; r < r_hi; ++r) {
-                velto_color *cell = velto::row_ptr(canvas, y + r) + pen;
+                velto_color *cell = velto::row_ptr(canvas, int64_t{y} + r) + pen;
                 const unsigned bits = rows[r];
-                for (int c = 0; c < 5; ++c) cell[c] = (bits >> c & 1u) ? color : cell[c];
+                for (int c = 0; c < velto::kGlyphWidth; ++c) cell[c] = (bits >> c & 1u) ? color : cell[c];
             }
-        } else if (b >= 32 && b <= 126 && pen + 5 > 0) {
+        } else if (b >= 32 && b <= 126 && pen + velto::kGlyphWidth > left) {
             const uint8_t *rows = kGlyphRows.rows[b - 32];
             for (int r = r_lo; r < r_hi; ++r) {
-                velto_color *row = velto::row_ptr(canvas, y + r);
+                velto_color *row = velto::row_ptr(canvas, int64_t{y} + r);
                 for (unsigned bits = rows[r], c = 0; bits != 0; bits >>= 1, ++c) {
                     const int64_t px = pen + c;
-                    if ((bits & 1u) && px >= 0 && px < canvas->width) row[px] = color;
+                    if ((bits & 1u) && px >= left && px < clip_right) row[px] = color;
                 }
             }
         }
-        pen += kCell;
+        pen += velto::kCell;
     }
 }
 

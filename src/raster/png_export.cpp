@@ -1,5 +1,5 @@
 // velto_canvas_save_png: the canvas handed row by row to the PNG encoder.
-#include "raster/canvas_private.h"
+#include "raster/canvas.h"
 #include "raster/png_write.h"
 
 namespace {

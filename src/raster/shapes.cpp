@@ -6,16 +6,30 @@
 #include <cstdint>
 #include <utility>
 
-#include "raster/canvas_private.h"
+#include "raster/canvas.h"
 
 namespace velto {
 
-void hspan(velto_canvas *c, int64_t x0, int64_t x1, int64_t y, velto_color color) {
-    if (y < 0 || y >= c->height) return;
-    const int64_t lo = std::max<int64_t>(x0, 0);
-    const int64_t hi = std::min<int64_t>(x1, c->width - 1);
-    if (lo > hi) return;
-    fill_pixels(row_ptr(c, static_cast<int>(y)) + lo, static_cast<std::size_t>(hi - lo + 1), color);
+void vspan(velto_canvas *c, int64_t x, int64_t y0, int64_t y1, velto_color color) {
+    if (y0 > y1) std::swap(y0, y1);
+    int64_t x1 = x;
+    if (!c->clip.clip(x, y0, x1, y1)) return;
+    velto_color *p = row_ptr(c, y0) + x;
+    const std::ptrdiff_t stride = c->stride;
+    for (int64_t n = y1 - y0;; --n, p += stride) {
+        *p = color;
+        if (n == 0) break;
+    }
+}
+
+void fill_box(velto_canvas *c, int64_t x0, int64_t y0, int64_t x1, int64_t y1, velto_color color) {
+    if (!c->clip.clip(x0, y0, x1, y1)) return;
+    const std::size_t n = static_cast<std::size_t>(x1 - x0 + 1);
+    if (n == static_cast<std::size_t>(c->stride)) {  // whole rows, one after another: one run
+        fill_pixels(row_ptr(c, y0), n * static_cast<std::size_t>(y1 - y0 + 1), color);
+        return;
+    }
+    for (int64_t row = y0; row <= y1; ++row) fill_pixels(row_ptr(c, row) + x0, n, color);
 }
 
 }  // namespace velto
@@ -26,19 +40,7 @@ __extension__ typedef __int128 int128;  // exact edge values for far-apart corne
 
 using velto::hspan;
 using velto::plot;
-
-void vspan(velto_canvas *c, int64_t x, int64_t y0, int64_t y1, velto_color color) {
-    if (x < 0 || x >= c->width) return;
-    if (y0 > y1) std::swap(y0, y1);
-    const int64_t lo = std::max<int64_t>(y0, 0);
-    const int64_t hi = std::min<int64_t>(y1, c->height - 1);
-    if (lo > hi) return;
-    velto_color *p = velto::row_ptr(c, static_cast<int>(lo)) + x;
-    for (int64_t n = hi - lo; ; --n, p += c->width) {
-        *p = color;
-        if (n == 0) break;
-    }
-}
+using velto::vspan;
 
 // Division rounding toward minus and plus infinity, for a divisor d > 0.
 template <typename T>
@@ -74,20 +76,23 @@ void line(velto_canvas *c, int64_t x0, int64_t y0, int64_t x1, int64_t y1, velto
     const int64_t dmaj = x_major ? dx : dy, dmin = x_major ? dy : dx;
     const int64_t m0 = x_major ? x0 : y0, n0 = x_major ? y0 : x0;  // start on the major and minor axis
     const int64_t sm = x_major ? sx : sy, sn = x_major ? sy : sx;
-    const int64_t mlen = x_major ? c->width : c->height, nlen = x_major ? c->height : c->width;
+    // The clip box's first and last column and row, along each axis.
+    const velto::ClipBox &b = c->clip;
+    const int64_t mlo = x_major ? b.left : b.top, mhi = (x_major ? int64_t{b.right} : int64_t{b.bottom}) - 1;
+    const int64_t nlo = x_major ? b.top : b.left, nhi = (x_major ? int64_t{b.bottom} : int64_t{b.right}) - 1;
 
-    // Points j in [0, dmaj] whose major coordinate is on the canvas.
+    // Points j in [0, dmaj] whose major coordinate is inside the clip box.
     int64_t jlo = 0, jhi = dmaj;
     if (sm > 0) {
-        jlo = std::max(jlo, -m0);
-        jhi = std::min(jhi, mlen - 1 - m0);
+        jlo = std::max(jlo, mlo - m0);
+        jhi = std::min(jhi, mhi - m0);
     } else {
-        jlo = std::max(jlo, m0 - (mlen - 1));
-        jhi = std::min(jhi, m0);
+        jlo = std::max(jlo, m0 - mhi);
+        jhi = std::min(jhi, m0 - mlo);
     }
-    // And whose minor step count t(j) keeps the minor coordinate on it.
-    const int64_t tlo = sn > 0 ? -n0 : n0 - (nlen - 1);
-    const int64_t thi = sn > 0 ? nlen - 1 - n0 : n0;
+    // And whose minor step count t(j) keeps the minor coordinate inside it.
+    const int64_t tlo = sn > 0 ? nlo - n0 : n0 - nhi;
+    const int64_t thi = sn > 0 ? nhi - n0 : n0 - nlo;
     if (thi < 0 || jlo > jhi) return;
     // The first j with t(j) >= t, for t >= 1.
     const auto first_with = [&](int64_t t) -> int128 {
@@ -101,9 +106,9 @@ void line(velto_canvas *c, int64_t x0, int64_t y0, int64_t x1, int64_t y1, velto
     const int64_t x = x_major ? x0 + sx * jlo : x0 + sx * t;
     const int64_t y = x_major ? y0 + sy * t : y0 + sy * jlo;
     int64_t err = x_major ? dx - dy - jlo * dy + t * dx : dx - dy + jlo * dx - t * dy;
-    // Every point from jlo to jhi is on the canvas: walk a pointer.
-    velto_color *p = velto::row_ptr(c, static_cast<int>(y)) + x;
-    const std::ptrdiff_t step_x = sx, step_y = sy * static_cast<std::ptrdiff_t>(c->width);
+    // Every point from jlo to jhi is inside the clip box: walk a pointer.
+    velto_color *p = velto::row_ptr(c, y) + x;
+    const std::ptrdiff_t step_x = sx, step_y = sy * static_cast<std::ptrdiff_t>(c->stride);
     // The two steps are selects rather than branches: which one comes next is
     // as good as random, and a mispredicted branch costs more than the point.
     for (int64_t n = jhi - jlo;; --n) {
@@ -332,22 +337,18 @@ VELTO_API void velto_canvas_rect(velto_canvas *canvas, int x, int y, int w, int 
 
 VELTO_API void velto_canvas_fill_rect(velto_canvas *canvas, int x, int y, int w, int h, velto_color color) {
     if (canvas == nullptr) return;
-    const int64_t x_lo = std::max(x, 0), x_end = std::min<int64_t>(int64_t{x} + w, canvas->width);
-    const int64_t y_lo = std::max(y, 0), y_end = std::min<int64_t>(int64_t{y} + h, canvas->height);
-    if (x_lo >= x_end) return;
-    for (int64_t row = y_lo; row < y_end; ++row) {
-        velto::fill_pixels(velto::row_ptr(canvas, static_cast<int>(row)) + x_lo, static_cast<std::size_t>(x_end - x_lo),
-                           color);
-    }
+    velto::fill_box(canvas, x, y, int64_t{x} + w - 1, int64_t{y} + h - 1, color);
 }
 
 VELTO_API void velto_canvas_circle(velto_canvas *canvas, int cx, int cy, int r, velto_color color) {
     if (canvas == nullptr || r < 0) return;
-    const int64_t w = canvas->width, h = canvas->height;
-    if (r <= 2 * (w + h)) return circle_plot(canvas, cx, cy, r, color);  // short enough to run whole
-    // A pixel (cx +- x, ...) shows only while cx +- x is a column of the canvas,
-    // a pixel (..., cy +- x) only while cy +- x is a row: two ranges of x for
-    // each kind, none longer than the canvas. Only those are walked.
+    const velto::ClipBox &b = canvas->clip;
+    const int64_t left = b.left, right = int64_t{b.right} - 1, top = b.top, bottom = int64_t{b.bottom} - 1;
+    if (r <= 2 * ((right - left + 1) + (bottom - top + 1)))
+        return circle_plot(canvas, cx, cy, r, color);  // short enough to run whole
+    // A pixel (cx +- x, ...) shows only while cx +- x is a column of the clip
+    // box, a pixel (..., cy +- x) only while cy +- x is a row: two ranges of x
+    // for each kind, none longer than the box. Only those are walked.
     const auto walk = [&](int64_t a_lo, int64_t a_hi, int64_t b_lo, int64_t b_hi, bool rows) {
         a_lo = std::max<int64_t>(a_lo, 0), b_lo = std::max<int64_t>(b_lo, 0);
         if (a_lo > b_lo) std::swap(a_lo, b_lo), std::swap(a_hi, b_hi);
@@ -355,15 +356,15 @@ VELTO_API void velto_canvas_circle(velto_canvas *canvas, int cx, int cy, int r, 
         for (auto [lo, hi] : {std::pair{a_lo, a_hi}, std::pair{b_lo, b_hi}})
             if (lo <= std::min<int64_t>(hi, r)) circle_run(canvas, cx, cy, r, lo, hi, rows, color);
     };
-    walk(-int64_t{cx}, w - 1 - cx, cx - (w - 1), cx, true);
-    walk(-int64_t{cy}, h - 1 - cy, cy - (h - 1), cy, false);
+    walk(left - cx, right - cx, cx - right, cx - left, true);
+    walk(top - cy, bottom - cy, cy - bottom, cy - top, false);
 }
 
 VELTO_API void velto_canvas_fill_circle(velto_canvas *canvas, int cx, int cy, int r, velto_color color) {
     if (canvas == nullptr || r < 0) return;
-    // Only the rows on the canvas can show; the others are skipped anyway.
-    const int64_t dy_lo = std::max<int64_t>(-int64_t{r}, -int64_t{cy});
-    const int64_t dy_hi = std::min<int64_t>(r, int64_t{canvas->height} - 1 - cy);
+    // Only the rows of the clip box can show; the others are skipped anyway.
+    const int64_t dy_lo = std::max<int64_t>(-int64_t{r}, int64_t{canvas->clip.top} - cy);
+    const int64_t dy_hi = std::min<int64_t>(r, int64_t{canvas->clip.bottom} - 1 - cy);
     for (int64_t dy = dy_lo; dy <= dy_hi; ++dy) {
         const int64_t h = static_cast<int64_t>(isqrt(int128(r + dy) * (r - dy)));
         hspan(canvas, cx - h, cx + h, cy + dy, color);
@@ -374,13 +375,11 @@ VELTO_API void velto_canvas_fill_triangle(velto_canvas *canvas, int x0, int y0, 
                                           velto_color color) {
     if (canvas == nullptr) return;
     const int64_t px[3] = {x0, x1, x2}, py[3] = {y0, y1, y2};
-    const int64_t ymin = std::max<int64_t>(std::min({y0, y1, y2}), 0);
-    const int64_t ymax = std::min<int64_t>(std::max({y0, y1, y2}), canvas->height - 1);
     // Columns outside the corners' range are never inside, except for a
     // triangle flat on one row, which this range limits to its corners.
-    const int64_t xmin = std::max<int64_t>(std::min({x0, x1, x2}), 0);
-    const int64_t xmax = std::min<int64_t>(std::max({x0, x1, x2}), canvas->width - 1);
-    if (ymin > ymax || xmin > xmax) return;
+    int64_t xmin = std::min({x0, x1, x2}), ymin = std::min({y0, y1, y2});
+    int64_t xmax = std::max({x0, x1, x2}), ymax = std::max({y0, y1, y2});
+    if (!canvas->clip.clip(xmin, ymin, xmax, ymax)) return;
     // Edge offsets fit 64 bits when every corner lies within +-2^29.
     constexpr int64_t kSmall = int64_t{1} << 29;
     const bool small = std::all_of(px, px + 3, [](int64_t v) { return v >= -kSmall && v <= kSmall; }) &&

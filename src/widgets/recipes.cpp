@@ -10,29 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "widgets/widget_private.h"
+#include "raster/font.h"
+#include "raster/pen.h"
+#include "widgets/widget.h"
 
 namespace velto {
 namespace widgets {
 namespace {
 
-// The width of a text in the 5x7 font: 6 pixels per byte less 1, 0 for "".
-Coord tw(const char *text) {
-    const std::size_t n = std::strlen(text);
-    return n == 0 ? 0 : static_cast<Coord>(n) * 6 - 1;
-}
-
-Coord tw(const std::string &text) { return text.empty() ? 0 : static_cast<Coord>(text.size()) * 6 - 1; }
-
-// A double truncated toward zero; not-a-number gives 0 and values beyond
-// +-2^62 are held there, so the conversion is always defined.
-Coord truncate(double v) {
-    constexpr double kLimit = 4611686018427387904.0;  // 2^62
-    if (std::isnan(v)) return 0;
-    if (v >= kLimit) return static_cast<Coord>(kLimit);
-    if (v <= -kLimit) return -static_cast<Coord>(kLimit);
-    return static_cast<Coord>(v);
-}
+// The width of a text in the 5x7 font.
+Coord tw(const char *text) { return text_width(std::strlen(text)); }
+Coord tw(const std::string &text) { return text_width(text.size()); }
 
 // Clamped to [0, 1]; not-a-number counts as 0.
 double unit(double v) {
@@ -97,9 +85,9 @@ struct Recipe {
           icon_name(wd.icon),
           data(wd.data) {}
 
-    // ---- kinds 0 to 12 ----
+    // ---- containers, text and basic controls ----
 
-    // 0 window: a surface body with a border and a 12-pixel accent title bar
+    // window: a surface body with a border and a 12-pixel accent title bar
     // carrying the title; the bar is 12 high whatever h is.
     void window() const {
         p.fill_rect(x, y, w, h, t.surface);
@@ -108,23 +96,23 @@ struct Recipe {
         p.text(label, x + 4, y + 3, t.background);
     }
 
-    // 1 panel: a bordered surface.
+    // panel: a bordered surface.
     void panel() const {
         p.fill_rect(x, y, w, h, t.surface);
         p.rect(x, y, w, h, t.border);
     }
 
-    // 2 label: plain text; w and h are not used.
+    // label: plain text; w and h are not used.
     void label_text() const { p.text(label, x, y, t.text); }
 
-    // 3 button: a box whose fill follows hover, the label centred both ways.
+    // button: a box whose fill follows hover, the label centred both ways.
     void button() const {
         p.fill_rect(x, y, w, h, hover ? t.button_hover : t.button);
         p.rect(x, y, w, h, t.border);
-        p.text(label, x + (w - tw(label)) / 2, y + (h - 7) / 2, t.button_text);
+        p.text(label, x + (w - tw(label)) / 2, centred_text_top(y, h), t.button_text);
     }
 
-    // 4 toggle: a plain rectangular track and a round knob at the left (off)
+    // toggle: a plain rectangular track and a round knob at the left (off)
     // or right (on) end.
     void toggle() const {
         p.fill_rect(x, y, w, h, active ? t.accent : t.border);
@@ -133,7 +121,7 @@ struct Recipe {
         p.fill_circle(left + 2 + r, y + h / 2, r, t.background);
     }
 
-    // 5 checkbox: a 9 by 9 box, a tick when checked, the label to the right.
+    // checkbox: a 9 by 9 box, a tick when checked, the label to the right.
     void checkbox() const {
         p.rect(x, y, 9, 9, t.border);
         if (active) {
@@ -143,7 +131,7 @@ struct Recipe {
         p.text(label, x + 13, y + 1, t.text);
     }
 
-    // 6 slider: a 3-pixel track, its filled part and a knob at the value.
+    // slider: a 3-pixel track, its filled part and a knob at the value.
     void slider() const {
         const Coord cy = y + h / 2;
         p.fill_rect(x, cy - 1, w, 3, t.border);
@@ -152,7 +140,7 @@ struct Recipe {
         p.fill_circle(x + std::min(w, f), cy, h / 2, hover ? t.button_hover : t.accent);
     }
 
-    // 7 progress: an outline filled from the left; at value 1 the fill ends
+    // progress: an outline filled from the left; at value 1 the fill ends
     // on the outline's right column and paints over it.
     void progress() const {
         p.rect(x, y, w, h, t.border);
@@ -161,36 +149,36 @@ struct Recipe {
         p.fill_rect(x + 1, y + 1, f - 1, h - 2, t.accent);
     }
 
-    // 8 textbox: a field whose border turns accent while hovered.
+    // textbox: a field whose border turns accent while hovered.
     void textbox() const {
         p.fill_rect(x, y, w, h, t.surface);
         p.rect(x, y, w, h, hover ? t.accent : t.border);
-        p.text(label, x + 3, y + (h - 7) / 2, t.text);
+        p.text(label, x + 3, centred_text_top(y, h), t.text);
     }
 
-    // 9 icon: the built-in icon named by label, inset by one pixel when
+    // icon: the built-in icon named by label, inset by one pixel when
     // larger than 8; only w is used.
     void icon() const {
         const Coord s = w > 8 ? w - 2 : w, o = (w - s) / 2;
         p.icon(label, x + o, y + o, s, t.accent);
     }
 
-    // 10 image: the bitmap named by label at its own size.
+    // image: the bitmap named by label at its own size.
     void image() const { p.bitmap(label, x, y); }
 
-    // 11 separator: one line of w + 1 pixels, columns x to x + w.
+    // separator: one line of w + 1 pixels, columns x to x + w.
     void separator() const { p.line(x, y, x + w, y, t.border); }
 
-    // 12 card: a bordered surface with a 3-pixel accent strip at the left.
+    // card: a bordered surface with a 3-pixel accent strip at the left.
     void card() const {
         p.fill_rect(x, y, w, h, t.surface);
         p.rect(x, y, w, h, t.border);
         p.fill_rect(x, y, 3, h, t.accent);
     }
 
-    // ---- kinds 13 to 20 ----
+    // ---- selection and indicators ----
 
-    // 13 radio: a ring and an inner dot, always painted (in surface when not
+    // radio: a ring and an inner dot, always painted (in surface when not
     // selected, covering an earlier mark), the label to the right.
     void radio() const {
         p.circle(x + 4, y + 4, 4, t.border);
@@ -198,28 +186,28 @@ struct Recipe {
         p.text(label, x + 13, y + 1, t.text);
     }
 
-    // 14 dropdown: a field with the whole label and a downward triangle at
+    // dropdown: a field with the whole label and a downward triangle at
     // its right end; the border turns accent while open.
     void dropdown() const {
         p.fill_rect(x, y, w, h, t.surface);
         p.rect(x, y, w, h, active ? t.accent : t.border);
-        p.text(label, x + 3, y + (h - 7) / 2, t.text);
+        p.text(label, x + 3, centred_text_top(y, h), t.text);
         const Coord cy = y + h / 2;
         p.fill_triangle(x + w - 10, cy - 3, x + w - 4, cy - 3, x + w - 7, cy + 2, t.text);
     }
 
-    // 15 spinner: a ring and a dot at the angle value * 2 pi, clockwise on
+    // spinner: a ring and a dot at the angle value * 2 pi, clockwise on
     // the screen from 3 o'clock; w sets the size, h places the centre.
     void spinner() const {
         const Coord cx = x + w / 2, cy = y + h / 2, r = w / 2 - 2;
         p.circle(cx, cy, r, t.border);
-        const double a = value * 6.283185307179586;
+        const double a = value * kTwoPi;
         const Coord dx = truncate(std::cos(a) * static_cast<double>(r));
         const Coord dy = truncate(std::sin(a) * static_cast<double>(r));
         p.fill_circle(cx + dx, cy + dy, r / 3 + 1, t.accent);
     }
 
-    // 16 rating: five stars 10 pixels apart, 5 wide and 7 high, the first n
+    // rating: five stars 10 pixels apart, 5 wide and 7 high, the first n
     // in accent; n is value * 5 rounded, halves away from zero.
     void rating() const {
         const Coord n = truncate(std::round(value * 5));
@@ -232,7 +220,7 @@ struct Recipe {
         }
     }
 
-    // 17 stepper: square minus and plus boxes as wide as the widget is
+    // stepper: square minus and plus boxes as wide as the widget is
     // high, and amount centred between them.
     void stepper() const {
         p.rect(x, y, h, h, t.border);
@@ -243,10 +231,10 @@ struct Recipe {
         p.fill_rect(rx - 3, cy - 1, 7, 2, t.text);  // plus
         p.fill_rect(rx - 1, cy - 3, 2, 7, t.text);
         const NumberText s(amount);
-        p.text(s.s, x + h + (w - (tw(s.s) + 2 * h)) / 2, y + (h - 7) / 2, t.text);
+        p.text(s.s, x + h + (w - (tw(s.s) + 2 * h)) / 2, centred_text_top(y, h), t.text);
     }
 
-    // 18 tabs: equal cells, one per "|"-separated item; the cell at amount
+    // tabs: equal cells, one per "|"-separated item; the cell at amount
     // is filled, has a 2-pixel accent bar on top and an accent title. Other
     // cells are only outlined; columns past n * cw stay unpainted.
     void tabs() const {
@@ -262,11 +250,11 @@ struct Recipe {
             }
             p.rect(cx, y, cw, h, t.border);
             const std::string &title = pieces[static_cast<std::size_t>(i)];
-            p.text(title.c_str(), cx + (cw - tw(title)) / 2, y + (h - 7) / 2, selected ? t.accent : t.text);
+            p.text(title.c_str(), cx + (cw - tw(title)) / 2, centred_text_top(y, h), selected ? t.accent : t.text);
         }
     }
 
-    // 19 avatar: an accent disc with a border ring and the initials placed
+    // avatar: an accent disc with a border ring and the initials placed
     // for one glyph centred on it; w sets the size.
     void avatar() const {
         const Coord r = w / 2, cx = x + r, cy = y + r;
@@ -275,7 +263,7 @@ struct Recipe {
         p.text(label, cx - 2, cy - 3, t.background);
     }
 
-    // 20 badge: an accent pill as long as the number amount, which it holds
+    // badge: an accent pill as long as the number amount, which it holds
     // in the background colour; the stored w is not used.
     void badge() const {
         const NumberText s(amount);
@@ -283,24 +271,24 @@ struct Recipe {
         p.fill_circle(x + 5, y + h / 2, 5, t.accent);      // left end
         p.fill_rect(x + 4, y + 1, n, h - 2, t.accent);     // body
         p.fill_circle(x + n + 3, y + h / 2, 5, t.accent);  // right end
-        p.text(s.s, x + 4, y + (h - 7) / 2, t.background);
+        p.text(s.s, x + 4, centred_text_top(y, h), t.background);
     }
 
-    // ---- kinds 21 to 27 ----
+    // ---- chrome, lists and charts ----
 
-    // 21 titlebar: a bordered surface strip, the title at the left and three
+    // titlebar: a bordered surface strip, the title at the left and three
     // dots 8 pixels apart at the right end, in colours of their own.
     void titlebar() const {
         p.fill_rect(x, y, w, h, t.surface);
         p.rect(x, y, w, h, t.border);
-        p.text(label, x + 3, y + (h - 7) / 2, t.text);
+        p.text(label, x + 3, centred_text_top(y, h), t.text);
         const Coord cy = y + h / 2;
         p.fill_circle(x + w - 20, cy, 3, kTitleDots[0]);
         p.fill_circle(x + w - 12, cy, 3, kTitleDots[1]);
         p.fill_circle(x + w - 4, cy, 3, kTitleDots[2]);
     }
 
-    // 22 list item: a row with an optional 16-pixel icon, the text, and a
+    // list item: a row with an optional 16-pixel icon, the text, and a
     // small downward triangle near the right end; selection changes its
     // fill and border.
     void list_item() const {
@@ -311,11 +299,11 @@ struct Recipe {
             p.icon(icon_name.c_str(), x + 3, y + (h - 16) / 2, 16, t.accent);
             offset = 22;
         }
-        p.text(label, x + offset, y + (h - 7) / 2, t.text);
+        p.text(label, x + offset, centred_text_top(y, h), t.text);
         p.fill_triangle(x + w - 10, y + (h - 6) / 2, x + w - 6, y + (h - 6) / 2, x + w - 8, y + (h + 4) / 2, t.border);
     }
 
-    // 23 menu: a bar of equal items from the "|"-separated label, with no
+    // menu: a bar of equal items from the "|"-separated label, with no
     // background of its own; the item at amount gets a button_hover fill and
     // a 2-pixel accent underline. Titles are always in text.
     void menu() const {
@@ -329,11 +317,11 @@ struct Recipe {
                 p.fill_rect(ix, y + h - 2, iw, 2, t.accent);
             }
             const std::string &title = pieces[static_cast<std::size_t>(i)];
-            p.text(title.c_str(), ix + (iw - tw(title)) / 2, y + (h - 7) / 2, t.text);
+            p.text(title.c_str(), ix + (iw - tw(title)) / 2, centred_text_top(y, h), t.text);
         }
     }
 
-    // 24 bars: one accent bar per data value, standing on row y + h - 3 and
+    // bars: one accent bar per data value, standing on row y + h - 3 and
     // s - 1 wide, under an outline drawn last. No data: nothing at all. With
     // more values than w / 2 the bars run past the widget's right edge.
     void bars() const {
@@ -347,16 +335,16 @@ struct Recipe {
         p.rect(x, y, w, h, t.border);
     }
 
-    // 25 search: a field with the built-in "search" icon at its left and
+    // search: a field with the built-in "search" icon at its left and
     // the text after it; the border turns accent while active.
     void search() const {
         p.fill_rect(x, y, w, h, t.surface);
         p.rect(x, y, w, h, active ? t.accent : t.border);
         p.icon("search", x + 2, y + 2, h - 4, t.border);
-        p.text(label, x + h + 2, y + (h - 7) / 2, t.text);
+        p.text(label, x + h + 2, centred_text_top(y, h), t.text);
     }
 
-    // 26 tooltip: a box h - 2 high with a pointer below its middle reaching
+    // tooltip: a box h - 2 high with a pointer below its middle reaching
     // row y + h, and the text inside.
     void tooltip() const {
         p.fill_rect(x, y, w, h - 2, t.surface);
@@ -366,52 +354,50 @@ struct Recipe {
         p.text(label, x + 4, y + 2, t.text);
     }
 
-    // 27 statusbar: a surface strip with a line of w + 1 pixels along its
+    // statusbar: a surface strip with a line of w + 1 pixels along its
     // top and the text at the left.
     void statusbar() const {
         p.fill_rect(x, y, w, h, t.surface);
         p.line(x, y, x + w, y, t.border);
-        p.text(label, x + 4, y + (h - 7) / 2, t.text);
+        p.text(label, x + 4, centred_text_top(y, h), t.text);
     }
-};
-
-// The recipes by kind.
-constexpr void (Recipe::*kRecipes[kKindCount])() const = {
-    &Recipe::window,      // 0
-    &Recipe::panel,       // 1
-    &Recipe::label_text,  // 2
-    &Recipe::button,      // 3
-    &Recipe::toggle,      // 4
-    &Recipe::checkbox,    // 5
-    &Recipe::slider,      // 6
-    &Recipe::progress,    // 7
-    &Recipe::textbox,     // 8
-    &Recipe::icon,        // 9
-    &Recipe::image,       // 10
-    &Recipe::separator,   // 11
-    &Recipe::card,        // 12
-    &Recipe::radio,       // 13
-    &Recipe::dropdown,    // 14
-    &Recipe::spinner,     // 15
-    &Recipe::rating,      // 16
-    &Recipe::stepper,     // 17
-    &Recipe::tabs,        // 18
-    &Recipe::avatar,      // 19
-    &Recipe::badge,       // 20
-    &Recipe::titlebar,    // 21
-    &Recipe::list_item,   // 22
-    &Recipe::menu,        // 23
-    &Recipe::bars,        // 24
-    &Recipe::search,      // 25
-    &Recipe::tooltip,     // 26
-    &Recipe::statusbar,   // 27
 };
 
 }  // namespace
 
 void paint(const velto_widget &wd, Pen &pen) {
-    const Recipe recipe(wd, pen);
-    (recipe.*kRecipes[wd.kind])();
+    const Recipe r(wd, pen);
+    // No default: the compiler reports a kind without a recipe.
+    switch (static_cast<velto_widget_kind>(wd.kind)) {
+    case VELTO_WIDGET_WINDOW: return r.window();
+    case VELTO_WIDGET_PANEL: return r.panel();
+    case VELTO_WIDGET_LABEL: return r.label_text();
+    case VELTO_WIDGET_BUTTON: return r.button();
+    case VELTO_WIDGET_TOGGLE: return r.toggle();
+    case VELTO_WIDGET_CHECKBOX: return r.checkbox();
+    case VELTO_WIDGET_SLIDER: return r.slider();
+    case VELTO_WIDGET_PROGRESS: return r.progress();
+    case VELTO_WIDGET_TEXTBOX: return r.textbox();
+    case VELTO_WIDGET_ICON: return r.icon();
+    case VELTO_WIDGET_IMAGE: return r.image();
+    case VELTO_WIDGET_SEPARATOR: return r.separator();
+    case VELTO_WIDGET_CARD: return r.card();
+    case VELTO_WIDGET_RADIO: return r.radio();
+    case VELTO_WIDGET_DROPDOWN: return r.dropdown();
+    case VELTO_WIDGET_SPINNER: return r.spinner();
+    case VELTO_WIDGET_RATING: return r.rating();
+    case VELTO_WIDGET_STEPPER: return r.stepper();
+    case VELTO_WIDGET_TABS: return r.tabs();
+    case VELTO_WIDGET_AVATAR: return r.avatar();
+    case VELTO_WIDGET_BADGE: return r.badge();
+    case VELTO_WIDGET_TITLEBAR: return r.titlebar();
+    case VELTO_WIDGET_LIST_ITEM: return r.list_item();
+    case VELTO_WIDGET_MENU: return r.menu();
+    case VELTO_WIDGET_BARS: return r.bars();
+    case VELTO_WIDGET_SEARCH: return r.search();
+    case VELTO_WIDGET_TOOLTIP: return r.tooltip();
+    case VELTO_WIDGET_STATUSBAR: return r.statusbar();
+    }
 }
 
 }  // namespace widgets

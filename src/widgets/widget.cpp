@@ -3,7 +3,8 @@
 #include <cmath>
 #include <new>
 
-#include "widgets/widget_private.h"
+#include "raster/pen.h"
+#include "widgets/widget.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ int text_width_plus(const std::string &text, int extra) {
     return w > INT_MAX ? INT_MAX : static_cast<int>(w);
 }
 
-// Steps 1 to 5 of every constructor: a zeroed record of this kind holding a
-// copy of text (null stored as fallback). Null when canvas or theme is null
+// What every constructor starts with: a zeroed record of this kind holding
+// a copy of text (null stored as fallback). Null when canvas or theme is null
 // or memory runs out; nothing is left allocated then.
 velto_widget *make(velto_widget_kind kind, velto_canvas *canvas, const velto_theme *theme, const char *text = nullptr,
                    const char *fallback = "") {
@@ -260,9 +261,9 @@ VELTO_API void velto_widget_set_data(velto_widget *widget, const double *values,
 VELTO_API void velto_widget_destroy(velto_widget *widget) { delete widget; }
 
 VELTO_API void velto_widget_draw(velto_widget *widget) {
-    if (widget == nullptr || widget->kind >= velto::widgets::kKindCount) return;
+    if (widget == nullptr) return;
     try {
-        velto::widgets::CanvasPen pen(widget->canvas);
+        velto::CanvasPen pen(widget->canvas);
         velto::widgets::paint(*widget, pen);
     } catch (...) {
         // Painting reports nothing; the recipes catch their own allocation

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "icons/icon_pen.h"
-#include "raster/canvas_private.h"
+#include "raster/canvas.h"
 #include "support/test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "raster/bmp_read.h"
-#include "raster/canvas_private.h"
+#include "raster/canvas.h"
 #include "support/test_support.h"
 
 namespace {

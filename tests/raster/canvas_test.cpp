@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "raster/canvas_private.h"
+#include "raster/canvas.h"
 #include "support/test_support.h"
 
 namespace {

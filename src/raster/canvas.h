@@ -1,0 +1,89 @@
+// The canvas record and the two rules every pixel write follows: it lands
+// inside the canvas's clip box, and row y starts stride pixels after row
+// y - 1.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "veltosdk.h"
+
+namespace velto {
+
+// A box of pixels: columns left..right - 1 and rows top..bottom - 1.
+struct ClipBox {
+    int left, top, right, bottom;
+
+    bool contains(int64_t x, int64_t y) const { return x >= left && x < right && y >= top && y < bottom; }
+
+    // Narrows the inclusive ranges x0..x1 and y0..y1 to the box; false when
+    // nothing of them is inside. The one place where a shape's visible part
+    // is worked out.
+    bool clip(int64_t &x0, int64_t &y0, int64_t &x1, int64_t &y1) const {
+        x0 = std::max<int64_t>(x0, left);
+        y0 = std::max<int64_t>(y0, top);
+        x1 = std::min<int64_t>(x1, int64_t{right} - 1);
+        y1 = std::min<int64_t>(y1, int64_t{bottom} - 1);
+        return x0 <= x1 && y0 <= y1;
+    }
+};
+
+}  // namespace velto
+
+struct velto_canvas {
+    int width;              // at least 1
+    int height;             // at least 1
+    int stride;             // pixels from the start of one row to the next, at least width
+    velto_color *pixels;    // row-major, top row first
+    velto::ClipBox clip;    // where drawing may write: the whole canvas
+};
+
+namespace velto {
+
+// Writes n copies of a colour, four pixels per 16-byte store from a vector
+// register; a loop over the four-byte record would store one at a time.
+inline void fill_pixels(velto_color *p, std::size_t n, velto_color color) {
+    typedef uint32_t Quad __attribute__((vector_size(16)));
+    uint32_t v;
+    std::memcpy(&v, &color, sizeof v);
+    const Quad quad = {v, v, v, v};
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        std::memcpy(p + i, &quad, sizeof quad);
+        std::memcpy(p + i + 4, &quad, sizeof quad);
+        std::memcpy(p + i + 8, &quad, sizeof quad);
+        std::memcpy(p + i + 12, &quad, sizeof quad);
+    }
+    for (; i + 4 <= n; i += 4) std::memcpy(p + i, &quad, sizeof quad);
+    for (; i < n; ++i) p[i] = color;
+}
+
+// The first pixel of row y (0 <= y < height).
+inline velto_color *row_ptr(velto_canvas *c, int64_t y) {
+    return c->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(c->stride);
+}
+inline const velto_color *row_ptr(const velto_canvas *c, int64_t y) {
+    return c->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(c->stride);
+}
+
+// Sets one pixel, clipped.
+inline void plot(velto_canvas *c, int64_t x, int64_t y, velto_color color) {
+    if (c->clip.contains(x, y)) row_ptr(c, y)[x] = color;
+}
+
+// Sets columns x0..x1 of row y (inclusive; nothing when x0 > x1), clipped.
+inline void hspan(velto_canvas *c, int64_t x0, int64_t x1, int64_t y, velto_color color) {
+    int64_t y1 = y;
+    if (!c->clip.clip(x0, y, x1, y1)) return;
+    fill_pixels(row_ptr(c, y) + x0, static_cast<std::size_t>(x1 - x0 + 1), color);
+}
+
+// Sets rows y0..y1 of column x (inclusive, in either order), clipped.
+void vspan(velto_canvas *c, int64_t x, int64_t y0, int64_t y1, velto_color color);
+
+// Fills columns x0..x1 of rows y0..y1 (inclusive), clipped.
+void fill_box(velto_canvas *c, int64_t x0, int64_t y0, int64_t x1, int64_t y1, velto_color color);
+
+}  // namespace velto
