@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "widgets/recording_pen.h"
+#include "widgets/widget_fixtures.h"
 
 namespace {
 

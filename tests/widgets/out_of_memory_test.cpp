@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "widgets/recording_pen.h"
+#include "widgets/widget_fixtures.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ TEST_F(WidgetOutOfMemory, TabsAndMenusWhoseItemsCannotBeSplitPaintNothing) {
     const std::string items = kLong + "|" + kLong;
     for (uint32_t kind : {VELTO_WIDGET_TABS, VELTO_WIDGET_MENU}) {
         Widget w(construct(kind, canvas_.get(), &theme_, items.c_str(), 0, 0, 8, 8, 0, 0));
-        wt::RecordingPen pen(theme_);
+        vt::RecordingPen pen = wt::recording_pen(theme_);
         {
             FailLargeAllocations fail(kLimit);
             velto::widgets::paint(*w, pen);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "widgets/recording_pen.h"
+#include "widgets/widget_fixtures.h"
 
 namespace {
 
