@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/state.h"
-#include "theme/theme_private.h"
+#include "theme/theme_text.h"
 
 namespace {
 

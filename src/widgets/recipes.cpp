@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "raster/font.h"
@@ -19,8 +20,7 @@ namespace widgets {
 namespace {
 
 // The width of a text in the 5x7 font.
-Coord tw(const char *text) { return text_width(std::strlen(text)); }
-Coord tw(const std::string &text) { return text_width(text.size()); }
+Coord tw(std::string_view text) { return text_width(text.size()); }
 
 // Clamped to [0, 1]; not-a-number counts as 0.
 double unit(double v) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "theme/theme_private.h"
+#include "theme/theme_text.h"
 #include "veltosdk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

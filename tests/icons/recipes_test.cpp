@@ -1,6 +1,6 @@
 // The icon recipes as data: a recording pen captures the calls a recipe
-// makes (call, arguments and colour role), which are compared with worked
-// call lists for chosen boxes. Then every icon is drawn at every size from 1
+// makes (call, arguments and colour role), which are compared with call
+// lists worked out by hand for chosen boxes. Then every icon is drawn at every size from 1
 // to 256, on and partly off the canvas.
 #include <gtest/gtest.h>
 
@@ -90,7 +90,7 @@ struct Example {
     Calls calls;
 };
 
-// Worked call lists; "*" marks arguments these cases leave open.
+// Call lists worked out by hand; "*" marks arguments these cases leave open.
 // clang-format off
 const Example kExamples[] = {
     {"folder", 0, 0, 24, true, {"fill_rounded_rect(1, 8, 22, 15, 3) color", "fill_rounded_rect(3, 3, 12, 4, 2) detail"}},
@@ -171,7 +171,7 @@ const Example kExamples[] = {
 };
 // clang-format on
 
-// A worked call of one of the shapes made of pen steps, as the steps it
+// An expected call of one of the shapes made of pen steps, as the steps it
 // makes; other calls stay as they are. "thick_line(*, *, *, *)" is two lines.
 Calls expand(const std::string &call) {
     const std::vector<std::string> w = words(call);
@@ -191,7 +191,7 @@ Calls expand(const std::string &call) {
     return as_text(pen);
 }
 
-TEST(Recipes, MakeTheWorkedCallLists) {
+TEST(Recipes, MakeTheExpectedCallLists) {
     for (const Example &raw : kExamples) {
         Example e = raw;
         e.calls.clear();

@@ -10,7 +10,7 @@ namespace {
 using vt::draw;
 using vt::kInk;
 
-TEST(Line, PixelsOfTheWorkedCases) {
+TEST(Line, PixelsOfSampleLines) {
     EXPECT_EQ(draw(5, 5, [](velto_canvas *c) { velto_canvas_line(c, 3, 3, 3, 3, kInk); }),
               "....."
               "....."
@@ -186,7 +186,7 @@ TEST(Circle, HugeRadiusNearItsRightmostPoint) {
     EXPECT_EQ(vt::touched(c.get()).size(), 11u);  // one pixel per row, column 10
 }
 
-TEST(FillTriangle, RowsOfTheWorkedCaseInEveryCornerOrder) {
+TEST(FillTriangle, RowsOfOneTriangleInEveryCornerOrder) {
     const std::string expect =
         "........"
         ".#######"
