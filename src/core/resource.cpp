@@ -10,14 +10,14 @@ namespace {
 // Tried in this order for a name without a "."; the same for every category.
 constexpr const char *exts[] = {".wav", ".mp3", ".bmp", ".json", ".m4a", ".aiff", ".png"};
 
-bool opens_for_reading(const std::string &path) {
+}  // namespace
+
+bool can_open(const std::string &path) {
     std::FILE *f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return false;
     std::fclose(f);
     return true;
 }
-
-}  // namespace
 
 std::string resource_path() {
     const GlobalState &s = state();
@@ -35,7 +35,7 @@ std::string resolve_resource(const std::string &category, const std::string &nam
     if (name.find('.') != std::string::npos) return base;
     for (const char *ext : exts) {
         std::string candidate = base + ext;
-        if (opens_for_reading(candidate)) return candidate;
+        if (can_open(candidate)) return candidate;
     }
     return base;
 }

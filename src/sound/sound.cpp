@@ -17,13 +17,6 @@ namespace {
 // The music player started last and not yet reaped, or -1.
 pid_t s_music_pid = -1;
 
-bool opens_for_reading(const std::string &path) {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
-    return true;
-}
-
 // A signal goes only to a process that the non-blocking wait has just shown to
 // be a running child of ours; an ended one is reaped by that wait itself, and
 // anything else (no longer our child) is left alone.
@@ -59,7 +52,7 @@ VELTO_API int velto_play_sound(const char *name) {
     if (name == nullptr) return -1;
     try {
         const std::string path = velto::resolve_resource("Sounds", name);
-        if (!velto::opens_for_reading(path)) {
+        if (!velto::can_open(path)) {
             std::fprintf(stderr, "[VeltoSDK] suono non trovato: %s\n", path.c_str());
             return -1;
         }
@@ -77,7 +70,7 @@ VELTO_API int velto_play_music(const char *name) {
     velto::stop_music_player();
     try {
         const std::string path = velto::resolve_resource("Music", name);
-        if (!velto::opens_for_reading(path)) {
+        if (!velto::can_open(path)) {
             std::fprintf(stderr, "[VeltoSDK] musica non trovata: %s\n", path.c_str());
             return -1;
         }

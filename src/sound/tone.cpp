@@ -1,9 +1,5 @@
 // Sine tones: synthesised into a 16-bit mono WAV file at a fixed temporary
 // path, which the external player then plays in the background.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +7,8 @@
 #include <memory>
 #include <new>
 
+#include "core/file_write.h"
+#include "core/little_endian.h"
 #include "platform/player.h"
 #include "veltosdk.h"
 
@@ -29,30 +27,20 @@ constexpr int kMaxDurationMs = 97391;
 // Each tone replaces the file of the one before.
 constexpr char kTonePath[] = "/tmp/veltosdk_tone.wav";
 
-void put_u16(unsigned char *p, uint32_t v) {
-    p[0] = static_cast<unsigned char>(v & 0xFF);
-    p[1] = static_cast<unsigned char>((v >> 8) & 0xFF);
-}
-
-void put_u32(unsigned char *p, uint32_t v) {
-    put_u16(p, v & 0xFFFF);
-    put_u16(p + 2, v >> 16);
-}
-
 // The canonical 44-byte header of a PCM file of n samples.
 void write_header(unsigned char *b, uint32_t n) {
     std::memcpy(b + 0, "RIFF", 4);
-    put_u32(b + 4, 2 * n + 36);  // the whole file less 8
+    put_le32(b + 4, 2 * n + 36);  // the whole file less 8
     std::memcpy(b + 8, "WAVEfmt ", 8);
-    put_u32(b + 16, 16);  // format chunk size
-    put_u16(b + 20, 1);   // PCM
-    put_u16(b + 22, 1);   // channels
-    put_u32(b + 24, kSampleRate);
-    put_u32(b + 28, 2 * kSampleRate);  // bytes per second
-    put_u16(b + 32, 2);                // bytes per frame
-    put_u16(b + 34, 16);               // bits per sample
+    put_le32(b + 16, 16);  // format chunk size
+    put_le16(b + 20, 1);   // PCM
+    put_le16(b + 22, 1);   // channels
+    put_le32(b + 24, kSampleRate);
+    put_le32(b + 28, 2 * kSampleRate);  // bytes per second
+    put_le16(b + 32, 2);                // bytes per frame
+    put_le16(b + 34, 16);               // bits per sample
     std::memcpy(b + 36, "data", 4);
-    put_u32(b + 40, 2 * n);
+    put_le32(b + 40, 2 * n);
 }
 
 // Fade in over the first 441 samples, out over the last 441; the fade in wins
@@ -72,29 +60,16 @@ void synthesise(unsigned char *samples, int64_t n, double frequency_hz) {
     double phase = 0.0;
     for (int64_t i = 0; i < n; ++i) {
         const double v = (std::sin(phase) * kPeak) * envelope(i, n);
-        put_u16(samples + 2 * i, static_cast<uint16_t>(to_sample(v)));
+        put_le16(samples + 2 * i, static_cast<uint16_t>(to_sample(v)));
         phase = phase + inc;  // accumulated, never reduced modulo two pi
     }
 }
 
-// Removes whatever entry is at the path, then creates the file exclusively, so
-// that neither a planted link nor a file put back in between is written
-// through. A file that could not be written completely is removed again.
+// Always a fresh file: anything planted at the fixed path (a link, a file
+// someone else owns) is replaced, never written through.
 bool write_tone_file(const unsigned char *data, size_t size) {
-    unlink(kTonePath);  // a failure shows in the exclusive creation
-    const int fd = open(kTonePath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = true;
-    for (size_t done = 0; ok && done < size;) {
-        const ssize_t w = write(fd, data + done, size - done);
-        if (w > 0)
-            done += static_cast<size_t>(w);
-        else if (!(w < 0 && errno == EINTR))
-            ok = false;
-    }
-    if (close(fd) != 0) ok = false;
-    if (!ok) unlink(kTonePath);
-    return ok;
+    return write_file(kTonePath, CORE_FILE_FRESH,
+                      [&](core_file_sink &sink) { return core_sink_write(&sink, data, size) == 0; }) == 0;
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 // The nine-colour theme: the dark and light palettes, hexadecimal colour
 // texts, and the theme file (written in a fixed layout, read by a tolerant
 // key scanner that is not a JSON parser).
-#include <sys/stat.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "core/file_write.h"
 #include "core/state.h"
 #include "theme/theme_text.h"
 
@@ -79,18 +78,28 @@ void fill(velto_theme *theme, const char *const (&palette)[9]) {
     for (int i = 0; i < 9; ++i) theme->*kThemeKeys[i].field = color_from_hex(palette[i]);
 }
 
-// Writes every key line with its value's opening quote in column 19, a comma
-// after every value but the last. false when any write fails.
-bool write_theme(std::FILE *f, const velto_theme &theme) {
-    bool ok = std::fputs("{\n", f) >= 0;
-    for (int i = 0; ok && i < 9; ++i) {
+// "{\n", nine key lines of 28 bytes, eight commas and "}\n".
+constexpr std::size_t kThemeFileSize = 264;
+
+// The theme file: every key line with its value's opening quote in column 19,
+// a comma after every value but the last. Its length, or 0 should a line not
+// fit.
+std::size_t format_theme(const velto_theme &theme, char (&text)[kThemeFileSize + 1]) {
+    std::size_t at = 0;
+    bool fits = true;
+    auto add = [&](int n) {
+        fits = fits && n >= 0 && static_cast<std::size_t>(n) < sizeof text - at;
+        if (fits) at += static_cast<std::size_t>(n);
+    };
+    add(std::snprintf(text, sizeof text, "{\n"));
+    for (int i = 0; fits && i < 9; ++i) {
         const velto_color c = theme.*kThemeKeys[i].field;
-        char value[8];
-        std::snprintf(value, sizeof value, "#%02x%02x%02x", c.r, c.g, c.b);
         const int pad = 13 - static_cast<int>(std::strlen(kThemeKeys[i].key));
-        ok = std::fprintf(f, "  \"%s\":%*s\"%s\"%s\n", kThemeKeys[i].key, pad, "", value, i < 8 ? "," : "") > 0;
+        add(std::snprintf(text + at, sizeof text - at, "  \"%s\":%*s\"#%02x%02x%02x\"%s\n", kThemeKeys[i].key, pad, "",
+                          c.r, c.g, c.b, i < 8 ? "," : ""));
     }
-    return ok && std::fputs("}\n", f) >= 0;
+    if (fits) add(std::snprintf(text + at, sizeof text - at, "}\n"));
+    return fits ? at : 0;
 }
 
 // The value of key: the next double-quoted text after the first ':' that
@@ -128,20 +137,11 @@ VELTO_API int velto_theme_save(const velto_theme *theme, const char *name) {
     if (theme == nullptr || name == nullptr) return -1;
     try {
         const std::string path = velto::resolve_resource("UI", name);
-        std::FILE *f = std::fopen(path.c_str(), "wb");
-        if (f == nullptr) return -1;
-        // Only a regular file is removed after a failure: a device such as
-        // /dev/full stays where it is.
-        struct stat st {};
-        const bool regular = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-        bool ok = write_theme(f, *theme);
-        // A full disk may only show when the buffered bytes are flushed.
-        ok = (std::fclose(f) == 0) && ok;
-        if (!ok) {
-            if (regular) std::remove(path.c_str());  // a cut-off theme must not be loaded later
-            return -1;
-        }
-        return 0;
+        char text[kThemeFileSize + 1];
+        const std::size_t size = format_theme(*theme, text);
+        return velto::write_file(path.c_str(), CORE_FILE_REPLACE, [&](core_file_sink &sink) {
+            return size > 0 && core_sink_write(&sink, text, size) == 0;
+        });
     } catch (...) {
         return -1;
     }

@@ -1,0 +1,72 @@
+/* The one way the library writes a file. A producer writes the bytes into a
+ * sink; core_write_file alone decides how the file is opened and what a
+ * failure leaves behind, so a change to that rule is made here only.
+ *
+ *   static int produce(void *ctx, core_file_sink *sink) {
+ *       return core_sink_write(sink, ctx, 4);  // 0, or -1 to fail the save
+ *   }
+ *   int rc = core_write_file(path, CORE_FILE_REPLACE, produce, "data");
+ *
+ * Usable from C (the PNG encoder reports errors with longjmp, which must stay
+ * within C frames: core_sink_write returns before the encoder jumps). */
+#ifndef CORE_FILE_WRITE_H
+#define CORE_FILE_WRITE_H
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Where the produced bytes go: a file descriptor behind a small buffer. */
+typedef struct core_file_sink core_file_sink;
+
+/* Create the file, or truncate the one there, following links (mode 0666
+ * before the umask). */
+#define CORE_FILE_REPLACE 0
+/* Remove whatever entry is at the path, then create the file exclusively
+ * without following a link (mode 0644): neither a planted link nor a file
+ * put back in between is written through. */
+#define CORE_FILE_FRESH 1
+
+/* Appends n bytes; 0, or -1 when this or an earlier write failed. A write of
+ * at least the buffer's size goes straight to the file once the buffered
+ * bytes are out. */
+int core_sink_write(core_file_sink *sink, const void *data, size_t n);
+
+/* Opens path by mode, lets produce write into the sink (0 for success),
+ * flushes and closes. 0, or -1 when the file cannot be opened, produce fails,
+ * a write or the close fails; after a failure a regular file at the path is
+ * removed (a device such as /dev/full stays). */
+int core_write_file(const char *path, int mode, int (*produce)(void *ctx, core_file_sink *sink), void *ctx);
+
+#ifdef __cplusplus
+}  // extern "C"
+
+#include <memory>
+#include <type_traits>
+
+namespace velto {
+
+// core_write_file with a callable bool(core_file_sink &) as the producer; an
+// exception from it fails the save and goes no further.
+//   velto::write_file(path, CORE_FILE_REPLACE, [&](core_file_sink &sink) {
+//       return core_sink_write(&sink, bytes, size) == 0;
+//   });
+template <typename F>
+int write_file(const char *path, int mode, F &&produce) noexcept {
+    using Producer = std::remove_reference_t<F>;
+    auto call = [](void *ctx, core_file_sink *sink) noexcept -> int {
+        try {
+            return (*static_cast<Producer *>(ctx))(*sink) ? 0 : -1;
+        } catch (...) {
+            return -1;
+        }
+    };
+    return core_write_file(path, mode, call, const_cast<void *>(static_cast<const void *>(std::addressof(produce))));
+}
+
+}  // namespace velto
+#endif
+
+#endif

@@ -1,0 +1,213 @@
+// The one file writer: every byte arrives in order whatever the sizes of the
+// writes, each mode's rule for what is at the path, and what a failure leaves
+// behind.
+#include "core/file_write.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr std::size_t kBuffer = 1 << 16;  // the sink's buffer
+
+const int kModes[] = {CORE_FILE_REPLACE, CORE_FILE_FRESH};
+
+// Writes of the given sizes, cut from one pattern that shows a piece dropped,
+// doubled or out of order.
+struct Writes {
+    explicit Writes(std::vector<std::size_t> sizes_) : sizes(std::move(sizes_)) {
+        uint32_t s = 7;
+        for (std::size_t n : sizes)
+            for (std::size_t i = 0; i < n; ++i)
+                bytes.push_back(static_cast<uint8_t>((s = s * 1103515245u + 12345u) >> 24));
+    }
+    // Each write's result, in order: 0, or -1 once the sink has failed.
+    std::vector<int> into(core_file_sink &sink) const {
+        std::vector<int> results;
+        std::size_t at = 0;
+        for (std::size_t n : sizes) {
+            results.push_back(core_sink_write(&sink, bytes.data() + at, n));
+            at += n;
+        }
+        return results;
+    }
+    std::vector<std::size_t> sizes;
+    Bytes bytes;
+};
+
+bool is_regular(const std::string &path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+TEST(FileWrite, EveryByteArrivesInOrderAndReplacesWhatWasThere) {
+    struct Case {
+        const char *name;
+        std::vector<std::size_t> sizes;
+    };
+    const Case cases[] = {
+        {"nothing", {}},
+        {"one small write", {264}},
+        {"header, then blocks past the buffer", {54, 262144, 262144, 1000}},
+        {"filling the buffer exactly", {1, kBuffer - 1, 3}},
+        {"a small write over the buffer's end", {kBuffer - 1, 2, 5}},
+        {"a buffer-sized write after buffered bytes", {100, kBuffer, 5}},
+        {"many small writes", std::vector<std::size_t>(5000, 33)},
+        {"empty writes between", {0, 10, 0, 300000, 0}},
+    };
+    vt::TempDir dir;
+    const std::string path = dir / "out";
+    for (const Case &c : cases)
+        for (int mode : kModes) {
+            vt::write_file(path, Bytes(1 << 20, 0xEE));  // longer than any case: it must not show through
+            const Writes w(c.sizes);
+            std::vector<int> results;
+            EXPECT_EQ(velto::write_file(path.c_str(), mode,
+                                        [&](core_file_sink &sink) {
+                                            results = w.into(sink);
+                                            return true;
+                                        }),
+                      0)
+                << c.name << ", mode " << mode;
+            EXPECT_EQ(results, std::vector<int>(c.sizes.size(), 0)) << c.name << ", mode " << mode;
+            EXPECT_TRUE(vt::read_file(path) == w.bytes) << c.name << ", mode " << mode;
+        }
+}
+
+TEST(FileWrite, NewFilesGetTheModesPermissions) {
+    vt::TempDir dir;
+    const mode_t old_mask = umask(0);
+    for (const auto &[mode, perms] : {std::pair{CORE_FILE_REPLACE, 0666}, std::pair{CORE_FILE_FRESH, 0644}}) {
+        const std::string path = dir / ("new" + std::to_string(mode));
+        ASSERT_EQ(velto::write_file(path.c_str(), mode, [](core_file_sink &) { return true; }), 0);
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(perms)) << "mode " << mode;
+    }
+    umask(old_mask);
+}
+
+TEST(FileWrite, AFailingProducerLeavesNoFile) {
+    struct Case {
+        const char *name;
+        std::size_t written;  // before the failure: buffered only, or passed to the file
+        bool (*fail)();
+    };
+    const Case cases[] = {
+        {"reports failure", 100, [] { return false; }},
+        {"reports failure after a large write", 300000, [] { return false; }},
+        {"throws", 100, []() -> bool { throw std::runtime_error("out of memory"); }},
+        {"throws after a large write", 300000, []() -> bool { throw 1; }},
+    };
+    vt::TempDir dir;
+    const std::string path = dir / "out";
+    for (const Case &c : cases)
+        for (int mode : kModes) {
+            vt::write_file(path, Bytes(10, 1));  // a file from before goes too
+            const Writes w({c.written});
+            EXPECT_EQ(velto::write_file(path.c_str(), mode,
+                                        [&](core_file_sink &sink) {
+                                            w.into(sink);
+                                            return c.fail();
+                                        }),
+                      -1)
+                << c.name << ", mode " << mode;
+            EXPECT_FALSE(vt::exists(path)) << c.name << ", mode " << mode;
+        }
+}
+
+TEST(FileWrite, AFailedWriteFailsTheRestAndLeavesNoFile) {
+    // File size limit 1000: a write past it fails (with the signal ignored).
+    struct Case {
+        const char *name;
+        std::vector<std::size_t> sizes;
+        std::vector<int> results;
+    };
+    const Case cases[] = {
+        {"buffered, failing at the end", {600, 600}, {0, 0}},
+        {"a large write fails at once", {kBuffer, 1, kBuffer}, {-1, -1, -1}},
+        {"buffered bytes pushed out by a large write", {600, 600, kBuffer, 1}, {0, 0, -1, -1}},
+    };
+    for (const Case &c : cases)
+        for (int mode : kModes) {
+            vt::TempDir dir;
+            const std::string path = dir / "out";
+            std::fflush(nullptr);
+            const pid_t pid = fork();
+            if (pid == 0) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit lim = {1000, 1000};
+                setrlimit(RLIMIT_FSIZE, &lim);
+                const Writes w(c.sizes);
+                std::vector<int> results;
+                const int rc = velto::write_file(path.c_str(), mode, [&](core_file_sink &sink) {
+                    results = w.into(sink);
+                    return true;
+                });
+                _exit(rc == -1 && results == c.results ? 0 : 1);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << ", mode " << mode;
+            EXPECT_FALSE(vt::exists(path)) << c.name << ", mode " << mode;
+        }
+}
+
+TEST(FileWrite, ADeviceThatCannotTakeTheBytesStays) {
+    if (!vt::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    for (std::size_t n : {std::size_t{10}, kBuffer}) {  // failing at the end, and at once
+        const Writes w({n});
+        EXPECT_EQ(velto::write_file("/dev/full", CORE_FILE_REPLACE,
+                                    [&](core_file_sink &sink) { return w.into(sink) == std::vector<int>{0}; }),
+                  -1)
+            << n << " bytes";
+        struct stat st {};
+        ASSERT_EQ(stat("/dev/full", &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+}
+
+TEST(FileWrite, FreshReplacesAPlantedLinkWithoutWritingThroughIt) {
+    vt::TempDir dir;
+    const std::string target = dir / "target", path = dir / "out";
+    vt::write_file(target, Bytes(5000, 7));
+    ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
+    const Writes w({100});
+    ASSERT_EQ(velto::write_file(path.c_str(), CORE_FILE_FRESH,
+                                [&](core_file_sink &sink) { return w.into(sink) == std::vector<int>{0}; }),
+              0);
+    EXPECT_TRUE(is_regular(path));
+    EXPECT_TRUE(vt::read_file(path) == w.bytes);
+    EXPECT_TRUE(vt::read_file(target) == Bytes(5000, 7));
+}
+
+TEST(FileWrite, AFileThatCannotBeOpenedIsNeverProduced) {
+    vt::TempDir dir;
+    for (int mode : kModes) {
+        bool called = false;
+        EXPECT_EQ(velto::write_file((dir / "missing/out").c_str(), mode,
+                                    [&](core_file_sink &) {
+                                        called = true;
+                                        return true;
+                                    }),
+                  -1)
+            << "mode " << mode;
+        EXPECT_FALSE(called) << "mode " << mode;
+    }
+}
+
+}  // namespace
