@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,24 +14,11 @@
 
 namespace {
 
+using vt::IconsFolder;
+
 void put32(std::vector<uint8_t> &b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
-
-// A resource root with an "Icons" folder, set for the test's lifetime.
-class IconsFolder {
-public:
-    IconsFolder() {
-        mkdir((dir_ / "Icons").c_str(), 0700);
-        velto_set_resource_path(dir_.path().c_str());
-    }
-    std::string path(const std::string &name) const { return dir_ / ("Icons/" + name); }
-    void put(const std::string &name, const std::vector<uint8_t> &bytes) const { vt::write_file(path(name), bytes); }
-
-private:
-    vt::RootGuard guard_;
-    vt::TempDir dir_;
-};
 
 // A canvas with a different colour in every pixel.
 vt::Canvas pattern(int w, int h, bool with_clear_pixels) {

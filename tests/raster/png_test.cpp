@@ -1,30 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
-
+#include "support/golden.h"
 #include "support/test_support.h"
 
 namespace {
 
-// Decodes a PNG file as 8-bit RGBA with the PNG library's own reader.
-std::vector<velto_color> decode(const std::string &path, int &w, int &h) {
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) return {};
-    img.format = PNG_FORMAT_RGBA;
-    std::vector<velto_color> px(PNG_IMAGE_SIZE(img) / 4);
-    if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) return {};
-    w = static_cast<int>(img.width);
-    h = static_cast<int>(img.height);
-    return px;
-}
-
 TEST(Png, DecodesToEveryPixelWithItsAlpha) {
+    VT_SKIP_WITHOUT_PNG();
     vt::TempDir dir;
     for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {61, 17}}) {
         vt::Canvas c = vt::make_canvas(w, h);
@@ -35,13 +20,15 @@ TEST(Png, DecodesToEveryPixelWithItsAlpha) {
                                     static_cast<uint8_t>(x ^ y), static_cast<uint8_t>((x * 31 + y * 7) % 256)});
         const std::string path = dir / "p.png";
         ASSERT_EQ(velto_canvas_save_png(c.get(), path.c_str()), 0);
-        int dw = 0, dh = 0;
-        const std::vector<velto_color> px = decode(path, dw, dh);
-        ASSERT_EQ(dw, w);
-        ASSERT_EQ(dh, h);
+        std::string error;
+        const vt::Canvas back = vt::read_png(path, &error);
+        ASSERT_TRUE(back) << error;
+        ASSERT_EQ(velto_canvas_width(back.get()), w);
+        ASSERT_EQ(velto_canvas_height(back.get()), h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                ASSERT_EQ(px[static_cast<size_t>(y * w + x)], velto_canvas_pixel_get(c.get(), x, y)) << x << ", " << y;
+                ASSERT_EQ(velto_canvas_pixel_get(back.get(), x, y), velto_canvas_pixel_get(c.get(), x, y))
+                    << x << ", " << y;
     }
 }
 

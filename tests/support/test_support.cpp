@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,13 +14,32 @@
 
 namespace vt {
 
-std::string map(const velto_canvas *c, velto_color ink) {
+std::string map(const velto_canvas *c, velto_color ink) { return map(c, {{ink, '#'}}); }
+
+std::string map(const velto_canvas *c, const std::vector<Ink> &inks) {
     std::string out;
     for (int y = 0; y < velto_canvas_height(c); ++y)
         for (int x = 0; x < velto_canvas_width(c); ++x) {
             const velto_color p = velto_canvas_pixel_get(c, x, y);
-            out += p == ink ? '#' : p == kPaper ? '.' : '?';
+            const auto ink = std::find_if(inks.begin(), inks.end(), [p](const Ink &i) { return i.color == p; });
+            out += ink != inks.end() ? ink->mark : p == kPaper ? '.' : '?';
         }
+    return out;
+}
+
+::testing::AssertionResult same_map(const std::string &got, const std::string &want, int width) {
+    if (got == want) return ::testing::AssertionSuccess();
+    const std::size_t w = static_cast<std::size_t>(width), lines = (std::max(got.size(), want.size()) + w - 1) / w;
+    long differing = 0;
+    for (std::size_t i = 0; i < std::max(got.size(), want.size()); ++i)
+        differing += i >= got.size() || i >= want.size() || got[i] != want[i];
+    auto out = ::testing::AssertionFailure();
+    out << differing << " pixels differ; got, then the expected picture:\n";
+    for (std::size_t line = 0; line < lines; ++line) {
+        const std::string g = got.substr(std::min(got.size(), line * w), w);
+        const std::string e = want.substr(std::min(want.size(), line * w), w);
+        out << "  " << g << std::string(w - g.size(), ' ') << "  " << e << (g == e ? "\n" : "  <\n");
+    }
     return out;
 }
 
@@ -99,6 +119,11 @@ EnvGuard::~EnvGuard() {
 
 RootGuard::RootGuard() : old_(velto::state().resource_path) {}
 RootGuard::~RootGuard() { velto_set_resource_path(old_.c_str()); }
+
+IconsFolder::IconsFolder() {
+    std::filesystem::create_directory(dir_ / "Icons");
+    velto_set_resource_path(dir_.path().c_str());
+}
 
 }  // namespace vt
 

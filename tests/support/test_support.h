@@ -2,6 +2,8 @@
 // files as bytes, captured standard error and environment guards.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +28,20 @@ inline Canvas make_canvas(int w, int h) { return Canvas(velto_canvas_create(w, h
 
 // The canvas as rows of '#' (ink), '.' (a new canvas's black) and '?' (else).
 std::string map(const velto_canvas *c, velto_color ink = kInk);
+
+// A colour and the character that stands for it in a map.
+struct Ink {
+    velto_color color;
+    char mark;
+};
+
+// The canvas as rows of marks: the mark of the first ink of a pixel's
+// colour, else '.' for a new canvas's black and '?' for any other colour.
+std::string map(const velto_canvas *c, const std::vector<Ink> &inks);
+
+// Whether two maps of the given width are equal; a failure shows them side
+// by side, line by line, with the lines that differ marked.
+::testing::AssertionResult same_map(const std::string &got, const std::string &want, int width);
 
 // Paints on a new w x h canvas and returns its map.
 std::string draw(int w, int h, const std::function<void(velto_canvas *)> &paint);
@@ -79,6 +95,18 @@ public:
 
 private:
     std::string old_;
+};
+
+// A resource root with an "Icons" folder, set for the object's lifetime.
+class IconsFolder {
+public:
+    IconsFolder();
+    std::string path(const std::string &name) const { return dir_ / ("Icons/" + name); }
+    void put(const std::string &name, const std::vector<uint8_t> &bytes) const { write_file(path(name), bytes); }
+
+private:
+    RootGuard guard_;
+    TempDir dir_;
 };
 
 }  // namespace vt
