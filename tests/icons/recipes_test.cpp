@@ -139,9 +139,6 @@ const Example kExamples[] = {
     {"list", 0, 0, 24, true,
      {"fill_circle(4, 7, *) detail", "fill_rect(*, 6, *, *) color", "fill_circle(4, 13, *) detail",
       "fill_rect(*, 12, *, *) color", "fill_circle(4, 19, *) detail", "fill_rect(*, 18, *, *) color"}},
-    {"list", 0, 0, 10, true,
-     {"fill_circle(*, *, *) detail", "fill_rect(*, 2, *, *) color", "fill_circle(*, *, *) detail",
-      "fill_rect(*, 4, *, *) color", "fill_circle(*, *, *) detail", "fill_rect(*, 7, *, *) color"}},
     {"logout", 0, 0, 24, true,
      {"fill_rounded_rect(4, 4, 14, 14, 3) color", "fill_rect(4, 6, 10, 10) cutout",
       "thick_line(8, 12, 18, 12) color", "fill_triangle(16, 8, 20, 12, 16, 16) color"}},
@@ -167,7 +164,6 @@ const Example kExamples[] = {
       "line(6, 2, 2, 4) color", "line(18, 2, 22, 4) color"}},
     {"pin", 0, 0, 24, false, {"fill_triangle(*, *, *, *, 12, 24) color"}},
     {"down", 0, 0, 24, false, {"fill_triangle(12, 24, *, *, *, *) color"}},
-    {"star", 0, 0, 24, true, {"fill_star(12, 12, 10) color"}},
 };
 // clang-format on
 

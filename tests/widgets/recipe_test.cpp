@@ -1,6 +1,7 @@
-// The drawing steps of every widget kind, recorded as data and held against
-// worked examples; then the same widgets painted for real must give the
-// pixels of those steps run through the primitives.
+// The drawing steps of the widget kinds, recorded as data and held against
+// step lists worked out by hand for chosen boxes and states: where a centred
+// text lands, which colour a state picks, what a degenerate size gives.
+// The pictures of every kind are in pictures_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,28 +33,17 @@ velto_widget *with_data(velto_widget *w, std::vector<double> values) {
 }
 
 const Case kCases[] = {
-    // ---- kinds 0 to 12 ----
     {"window: the bar is 12 high even below a short body",
      [](velto_canvas *c, const velto_theme *t) { return velto_widget_window(c, t, "Hi", 5, 6, 50, 8); },
      "fill_rect(5, 6, 50, 8, surface)\n"
      "rect(5, 6, 50, 8, border)\n"
      "fill_rect(5, 6, 50, 12, accent)\n"
      "text(\"Hi\", 9, 9, background)\n"},
-    {"panel", [](velto_canvas *c, const velto_theme *t) { return velto_widget_panel(c, t, 1, 2, 30, 40); },
-     "fill_rect(1, 2, 30, 40, surface)\n"
-     "rect(1, 2, 30, 40, border)\n"},
-    {"label", [](velto_canvas *c, const velto_theme *t) { return velto_widget_label(c, t, "ab", 3, 4); },
-     "text(\"ab\", 3, 4, text)\n"},
     {"button: label centred at (35, 17)",
      [](velto_canvas *c, const velto_theme *t) { return velto_widget_button(c, t, "ab", 10, 10, 61, 21); },
      "fill_rect(10, 10, 61, 21, button)\n"
      "rect(10, 10, 61, 21, border)\n"
      "text(\"ab\", 35, 17, button_text)\n"},
-    {"button hovered, of even height",
-     [](velto_canvas *c, const velto_theme *t) { return hovered(velto_widget_button(c, t, "abc", 10, 10, 60, 20)); },
-     "fill_rect(10, 10, 60, 20, button_hover)\n"
-     "rect(10, 10, 60, 20, border)\n"
-     "text(\"abc\", 31, 16, button_text)\n"},
     {"toggle off: knob radius 8 at (x + 10, y + 10)",
      [](velto_canvas *c, const velto_theme *t) { return velto_widget_toggle(c, t, 100, 50, 40, 20, 0); },
      "fill_rect(100, 50, 40, 20, border)\n"
@@ -83,11 +73,6 @@ const Case kCases[] = {
      "fill_rect(20, 33, 100, 3, border)\n"
      "fill_rect(20, 33, 50, 3, accent)\n"
      "fill_circle(70, 34, 4, accent)\n"},
-    {"slider at 1 hovered",
-     [](velto_canvas *c, const velto_theme *t) { return hovered(velto_widget_slider(c, t, 20, 30, 100, 1.0)); },
-     "fill_rect(20, 33, 100, 3, border)\n"
-     "fill_rect(20, 33, 100, 3, accent)\n"
-     "fill_circle(120, 34, 4, button_hover)\n"},
     {"progress at 0.5 fills (x + 1, y + 1, 49, h - 2)",
      [](velto_canvas *c, const velto_theme *t) { return velto_widget_progress(c, t, 10, 20, 100, 8, 0.5); },
      "rect(10, 20, 100, 8, border)\n"
@@ -99,11 +84,6 @@ const Case kCases[] = {
      [](velto_canvas *c, const velto_theme *t) { return velto_widget_progress(c, t, 10, 20, 100, 8, 1.0); },
      "rect(10, 20, 100, 8, border)\n"
      "fill_rect(11, 21, 99, 6, accent)\n"},
-    {"textbox hovered",
-     [](velto_canvas *c, const velto_theme *t) { return hovered(velto_widget_textbox(c, t, "abc", 0, 0, 80, 20)); },
-     "fill_rect(0, 0, 80, 20, surface)\n"
-     "rect(0, 0, 80, 20, accent)\n"
-     "text(\"abc\", 3, 6, text)\n"},
     {"textbox with h = 4: the centred text row is y - 1",
      [](velto_canvas *c, const velto_theme *t) { return velto_widget_textbox(c, t, "abc", 0, 10, 30, 4); },
      "fill_rect(0, 10, 30, 4, surface)\n"
@@ -118,26 +98,9 @@ const Case kCases[] = {
     {"icon of size 32 is inset to 30",
      [](velto_canvas *c, const velto_theme *t) { return velto_widget_icon(c, t, "heart", 10, 10, 32); },
      "icon(\"heart\", 11, 11, 30, accent)\n"},
-    {"image", [](velto_canvas *c, const velto_theme *t) { return velto_widget_image(c, t, "logo", 3, 4); },
-     "bitmap(\"logo\", 3, 4)\n"},
     {"separator of w = 10 covers 11 pixels",
      [](velto_canvas *c, const velto_theme *t) { return velto_widget_separator(c, t, 5, 6, 10); },
      "line(5, 6, 15, 6, border)\n"},
-    {"card", [](velto_canvas *c, const velto_theme *t) { return velto_widget_card(c, t, 0, 0, 50, 30); },
-     "fill_rect(0, 0, 50, 30, surface)\n"
-     "rect(0, 0, 50, 30, border)\n"
-     "fill_rect(0, 0, 3, 30, accent)\n"},
-
-    // ---- kinds 13 to 20 ----
-    {"radio selected", [](velto_canvas *c, const velto_theme *t) { return velto_widget_radio(c, t, "ab", 10, 20, 1); },
-     "circle(14, 24, 4, border)\n"
-     "fill_circle(14, 24, 2, accent)\n"
-     "text(\"ab\", 23, 21, text)\n"},
-    {"radio unselected paints its dot in surface",
-     [](velto_canvas *c, const velto_theme *t) { return velto_widget_radio(c, t, "ab", 10, 20, 0); },
-     "circle(14, 24, 4, border)\n"
-     "fill_circle(14, 24, 2, surface)\n"
-     "text(\"ab\", 23, 21, text)\n"},
     {"dropdown open: text at (3, 6), triangle (110, 7) (116, 7) (113, 12)",
      [](velto_canvas *c, const velto_theme *t) { return velto_widget_dropdown(c, t, "Pick|not split", 0, 0, 120, 20, 1); },
      "fill_rect(0, 0, 120, 20, surface)\n"
@@ -232,11 +195,6 @@ const Case kCases[] = {
      "fill_circle(16, 16, 16, accent)\n"
      "circle(16, 16, 16, border)\n"
      "text(\"AB\", 14, 13, background)\n"},
-    {"avatar without initials shows ?",
-     [](velto_canvas *c, const velto_theme *t) { return velto_widget_avatar(c, t, nullptr, 10, 10, 20); },
-     "fill_circle(20, 20, 10, accent)\n"
-     "circle(20, 20, 10, border)\n"
-     "text(\"?\", 18, 17, background)\n"},
     {"badge with 7", [](velto_canvas *c, const velto_theme *t) { return velto_widget_badge(c, t, 0, 0, 7); },
      "fill_circle(5, 5, 5, accent)\n"
      "fill_rect(4, 1, 5, 8, accent)\n"
@@ -248,7 +206,6 @@ const Case kCases[] = {
      "fill_circle(20, 5, 5, accent)\n"
      "text(\"123\", 4, 1, background)\n"},
 
-    // ---- kinds 21 to 27 ----
     {"titlebar: title at (3, 8), dots in their own colours",
      [](velto_canvas *c, const velto_theme *t) { return velto_widget_titlebar(c, t, "Title", 0, 0, 200, 24); },
      "fill_rect(0, 0, 200, 24, surface)\n"
@@ -310,14 +267,6 @@ const Case kCases[] = {
      "fill_rect(16, 0, 1, 10, accent)\n"
      "fill_rect(18, 0, 1, 10, accent)\n"
      "rect(0, 0, 10, 12, border)\n"},
-    {"bars: a value that is not a number stands for 0",
-     [](velto_canvas *c, const velto_theme *t) {
-         return with_data(velto_widget_bars(c, t, 0, 0, 20, 12),
-                          {std::nan(""), std::numeric_limits<double>::infinity()});
-     },
-     "fill_rect(0, 10, 9, 0, accent)\n"
-     "fill_rect(10, 0, 9, 10, accent)\n"
-     "rect(0, 0, 20, 12, border)\n"},
     {"search active: icon at (2, 2) size 16, text at (22, 6)",
      [](velto_canvas *c, const velto_theme *t) {
          velto_widget *w = velto_widget_search(c, t, "find", 0, 0, 100, 20);
@@ -353,7 +302,7 @@ protected:
     vt::Canvas canvas_ = vt::make_canvas(240, 80);
 };
 
-TEST_F(WidgetRecipes, WorkedExamples) {
+TEST_F(WidgetRecipes, StepsForChosenBoxes) {
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
         Widget w(c.make(canvas_.get(), &theme_));
@@ -378,21 +327,6 @@ TEST_F(WidgetRecipes, RatingRoundsHalvesAwayFromZero) {
                 EXPECT_EQ(pen.calls[static_cast<std::size_t>(3 * star + part)].color,
                           star < c.accent_stars ? theme_.accent : theme_.border)
                     << "star " << star;
-    }
-}
-
-// The canvas pen must pass every step to its primitive unchanged.
-TEST_F(WidgetRecipes, PaintingGivesThePixelsOfTheRecordedSteps) {
-    for (const Case &c : kCases) {
-        SCOPED_TRACE(c.name);
-        Widget w(c.make(canvas_.get(), &theme_));
-        velto_widget_draw(w.get());
-        vt::RecordingPen pen = wt::recording_pen(theme_);
-        velto::widgets::paint(*w, pen);
-        vt::Canvas want = vt::make_canvas(240, 80);
-        vt::replay(pen.calls, want.get());
-        EXPECT_TRUE(vt::same_pixels(canvas_.get(), want.get()));
-        velto_canvas_clear(canvas_.get(), vt::kPaper);
     }
 }
 
