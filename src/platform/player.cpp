@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <vector>
 
 // The player program is fixed when the library is built.
@@ -19,18 +20,31 @@ namespace {
 
 constexpr const char kPlayer[] = VELTO_PLAYER_PATH;
 
+// The program set by set_player_program; empty: kPlayer.
+std::string s_player_program;
+
 // Background players started and not yet collected.
 std::vector<pid_t> s_background_players;
 
 }  // namespace
 
+void set_player_program(const char *path) {
+    try {
+        s_player_program = path != nullptr ? path : "";
+    } catch (...) {
+        s_player_program.clear();  // out of memory: back to the built-in player
+    }
+}
+
 pid_t start_player(const char *file) {
+    // Taken before fork: the child does nothing but exec or _exit.
+    const char *program = s_player_program.empty() ? kPlayer : s_player_program.c_str();
     const pid_t pid = fork();
     if (pid == 0) {
         // Nothing but exec or _exit between fork and the new image: safe in a
         // host with threads, and no exit handler or buffered output of the
         // parent runs a second time.
-        execl(kPlayer, "afplay", file, static_cast<char *>(nullptr));
+        execl(program, "afplay", file, static_cast<char *>(nullptr));
         _exit(127);
     }
     return pid < 0 ? -1 : pid;

@@ -11,6 +11,11 @@ namespace velto {
 // -1 when no child could be created.
 pid_t start_player(const char *file);
 
+// Makes the players started from now on run the program at path (copied)
+// instead of the one fixed at build time, which null or "" restores. For the
+// tests, which run a stub player in place of a real one.
+void set_player_program(const char *path);
+
 // Starts the player on file as a child that plays to its end without being
 // watched, recorded so that reap_background_players can collect it once it has
 // ended. 0 when the child was started, -1 otherwise.

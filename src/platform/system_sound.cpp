@@ -1,8 +1,6 @@
 // The system-sound service outside Apple systems: a file URL is the absolute
 // path, a system sound is a registered file recognised as audio by its
 // signature, and playing one starts the external player in the background.
-#ifndef __APPLE__
-
 #include "platform/system_sound.h"
 
 #include <unistd.h>
@@ -112,5 +110,3 @@ void system_sound_play(unsigned id) {
 }
 
 }  // namespace velto
-
-#endif  // !__APPLE__

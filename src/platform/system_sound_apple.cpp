@@ -1,6 +1,4 @@
 // System sounds on Apple systems: Core Foundation URLs and Audio Toolbox.
-#ifdef __APPLE__
-
 #include <AudioToolbox/AudioToolbox.h>
 #include <CoreFoundation/CoreFoundation.h>
 
@@ -29,5 +27,3 @@ int system_sound_create(const FileUrl *url, unsigned *id) {
 void system_sound_play(unsigned id) { AudioServicesPlaySystemSound(id); }
 
 }  // namespace velto
-
-#endif  // __APPLE__

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/player.h"
+
 namespace vt {
 
 std::vector<PlayerRun> read_player_log(const std::string &path) {
@@ -139,6 +141,7 @@ ToneFileLock::~ToneFileLock() {
 }
 
 void PlayerTest::SetUp() {
+    velto::set_player_program(VELTO_STUB_PLAYER);
     ASSERT_EQ(velto_set_resource_path(dir_.path().c_str()), 0);
     ASSERT_EQ(mkdir((dir_ / "Sounds").c_str(), 0700), 0);
     ASSERT_EQ(mkdir((dir_ / "Music").c_str(), 0700), 0);
@@ -156,6 +159,7 @@ void PlayerTest::TearDown() {
         return true;
     });
     velto_stop_music();  // collects the ended background players
+    velto::set_player_program(nullptr);
 }
 
 std::vector<PlayerRun> PlayerTest::wait_for_runs(size_t count) const {

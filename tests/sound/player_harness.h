@@ -63,9 +63,10 @@ private:
 // The tone file path, written by every tone.
 constexpr char kTonePath[] = "/tmp/veltosdk_tone.wav";
 
-// A resource root with empty "Sounds" and "Music" folders, the stub player
-// recording into a log of its own, and, when a test ends, the music stopped
-// and every player it left running stopped and collected.
+// A resource root with empty "Sounds" and "Music" folders, the stub player in
+// place of the built-in one, recording into a log of its own, and, when a test
+// ends, the music stopped, every player it left running stopped and collected,
+// and the built-in player back.
 class PlayerTest : public testing::Test {
 protected:
     void SetUp() override;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <string>
 
+#include "platform/player.h"
 #include "player_harness.h"
 #include "support/test_support.h"
 
@@ -171,6 +172,27 @@ TEST_F(Music, PlayerThatEndedByItselfIsCollectedByTheNextStop) {
     EXPECT_FALSE(vt::is_child(run.pid));
     velto_stop_music();  // a second stop has nothing to do
     EXPECT_TRUE(vt::child_processes().empty());
+}
+
+TEST_F(Music, PlayerProgramIsCopiedAndTakenAtEveryStart) {
+    vt::write_file(music("song.mp3"), {1});
+    // A program that cannot be run: its child ends at once and records nothing.
+    velto::set_player_program("/nonexistent/player");
+    EXPECT_EQ(vt::capture_stderr([] { EXPECT_EQ(velto_play_music("song"), 0); }),
+              "[VeltoSDK] musica: " + music("song.mp3") + "\n");
+    ASSERT_EQ(vt::child_processes().size(), 1u);
+    const pid_t failed = vt::child_processes()[0].first;
+    EXPECT_TRUE(vt::eventually([&] { return vt::is_zombie_child(failed); }));
+    EXPECT_TRUE(runs().empty());
+
+    // The next start runs the program now set, from a copy of the text given.
+    std::string stub = VELTO_STUB_PLAYER;
+    velto::set_player_program(stub.c_str());
+    stub.assign(stub.size(), 'x');
+    const PlayerRun run = play("song", music("song.mp3"));
+    EXPECT_EQ(run.args, (std::vector<std::string>{"afplay", music("song.mp3")}));
+    EXPECT_EQ(runs().size(), 1u);
+    EXPECT_FALSE(vt::is_child(failed));
 }
 
 TEST_F(Music, StopWithoutMusicDoesNothing) {
