@@ -1,18 +1,25 @@
 // Writing a file: open by mode, produce into a buffered sink, flush, close,
-// and remove a regular file that a failure cut short.
+// rename a new file over the old one, and leave nothing behind after a
+// failure.
 #include "core/file_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 struct core_file_sink {
     int fd;
     bool failed;  // sticky: once a write fails, every later one fails too
+    int error;    // the errno of the write that failed
     std::size_t used;
     unsigned char *buffer;  // kBufferSize bytes
 };
@@ -37,20 +44,107 @@ bool write_all(int fd, const unsigned char *data, std::size_t n) {
     return true;
 }
 
+void fail(core_file_sink &sink) {
+    if (!sink.failed) sink.error = errno;
+    sink.failed = true;
+}
+
 bool flush(core_file_sink &sink) {
     if (sink.failed) return false;
-    if (sink.used > 0 && !write_all(sink.fd, sink.buffer, sink.used)) sink.failed = true;
+    if (sink.used > 0 && !write_all(sink.fd, sink.buffer, sink.used)) fail(sink);
     sink.used = 0;
     return !sink.failed;
 }
 
-int open_for(const char *path, int mode) {
-    if (mode == CORE_FILE_FRESH) {
-        unlink(path);  // a failure shows in the exclusive creation
-        return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    }
-    return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+// A name for a new file beside path that no other writer picks: the folder
+// of path, a dot, its name (shortened to stay within a name's length) and a
+// number made of this process's id, a count and the clock.
+std::string temporary_name(const char *path, unsigned attempt) {
+    static std::atomic<unsigned> s_count{0};
+    const char *slash = std::strrchr(path, '/');
+    const std::string folder = slash != nullptr ? std::string(path, static_cast<std::size_t>(slash - path + 1)) : "";
+    const std::string name = (slash != nullptr ? slash + 1 : path);
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    char tail[64];
+    std::snprintf(tail, sizeof tail, ".%ld.%u.%u.%lx.tmp", static_cast<long>(getpid()), s_count.fetch_add(1), attempt,
+                  static_cast<unsigned long>(now.tv_nsec));
+    return folder + "." + name.substr(0, 160) + tail;
 }
+
+// Where a save writes and what it does at the end.
+struct Target {
+    int fd = -1;
+    std::string temporary;  // the new file renamed over the path at the end; empty: writes in place
+    bool regular = false;   // a regular file, which a failure removes
+};
+
+// CORE_FILE_REPLACE: a device, a FIFO or a socket at the path is written in
+// place (without blocking on a FIFO nobody reads); anything else, a link
+// included, is replaced by a new file renamed over it at the end. The new
+// file gets the mode of the regular file it replaces, else 0666 less the
+// umask.
+bool open_replacement(const char *path, Target &t) {
+    struct stat st {};
+    const bool exists = lstat(path, &st) == 0;
+    if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        t.fd = open(path, O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (t.fd < 0) return false;
+        const int flags = fcntl(t.fd, F_GETFL);
+        if (flags >= 0) fcntl(t.fd, F_SETFL, flags & ~O_NONBLOCK);
+        return true;
+    }
+    for (unsigned attempt = 0; attempt < 100 && t.fd < 0; ++attempt) {
+        t.temporary = temporary_name(path, attempt);
+        t.fd = open(t.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (t.fd < 0 && errno != EEXIST) return false;
+    }
+    if (t.fd < 0) return false;
+    t.regular = true;
+    if (exists && S_ISREG(st.st_mode) && fchmod(t.fd, st.st_mode & 07777) != 0) {
+        const int cause = errno;
+        close(t.fd);
+        unlink(t.temporary.c_str());
+        errno = cause;
+        return false;
+    }
+    return true;
+}
+
+// CORE_FILE_FRESH: whatever entry is at the path goes, then the file is
+// created there exclusively.
+bool open_fresh(const char *path, Target &t) {
+    unlink(path);  // a failure shows in the exclusive creation
+    t.fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    t.regular = true;
+    return t.fd >= 0;
+}
+
+// Writes what produce gives into the target, closes it and, for a new file,
+// renames it over path. After a failure a new or regular file is removed
+// (a device stays), and errno holds the cause. Frees buffer.
+int finish(Target &t, const char *path, unsigned char *buffer, int (*produce)(void *, core_file_sink *), void *ctx) {
+    core_file_sink sink = {t.fd, false, 0, 0, buffer};
+    bool ok = produce(ctx, &sink) == 0;
+    int cause = sink.failed ? sink.error : errno;
+    ok = ok && flush(sink);
+    if (!ok && sink.failed) cause = sink.error;
+    if (close(t.fd) != 0 && ok) {  // a full disk may only show here
+        ok = false;
+        cause = errno;
+    }
+    const char *written = t.temporary.empty() ? path : t.temporary.c_str();
+    if (ok && !t.temporary.empty() && rename(written, path) != 0) {
+        ok = false;
+        cause = errno;
+    }
+    std::free(buffer);
+    if (ok) return 0;
+    if (t.regular) unlink(written);  // a cut-off file must not pass for a whole one
+    errno = cause != 0 ? cause : EIO;
+    return -1;
+}
+
 
 }  // namespace
 
@@ -63,7 +157,7 @@ int core_sink_write(core_file_sink *sink, const void *data, std::size_t n) {
     if (large || n > kBufferSize - sink->used) {
         if (!flush(*sink)) return -1;
         if (large) {
-            if (!write_all(sink->fd, bytes, n)) sink->failed = true;
+            if (!write_all(sink->fd, bytes, n)) fail(*sink);
             return sink->failed ? -1 : 0;
         }
     }
@@ -72,52 +166,42 @@ int core_sink_write(core_file_sink *sink, const void *data, std::size_t n) {
     return 0;
 }
 
-namespace {
-
-// Writes what produce gives into the open fd, then closes it; after a failure
-// a regular file at path is removed. Owns fd and buffer.
-int write_and_close(int fd, const char *path, unsigned char *buffer, int (*produce)(void *, core_file_sink *),
-                    void *ctx) {
-    // Only a regular file is removed after a failure: a device such as
-    // /dev/full stays where it is.
-    struct stat st {};
-    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    core_file_sink sink = {fd, false, 0, buffer};
-    bool ok = produce(ctx, &sink) == 0 && flush(sink);
-    ok = close(fd) == 0 && ok;  // a full disk may only show here
-    std::free(buffer);
-    if (!ok) {
-        if (regular) unlink(path);  // a cut-off file must not pass for a whole one
-        return -1;
-    }
-    return 0;
-}
-
-}  // namespace
 
 int core_write_file(const char *path, int mode, int (*produce)(void *ctx, core_file_sink *sink), void *ctx) {
     // Taken before the file is touched, so that running out of memory leaves
     // the path as it was.
     auto *buffer = static_cast<unsigned char *>(std::malloc(kBufferSize));
     if (buffer == nullptr) return -1;
-    const int fd = open_for(path, mode);
-    if (fd < 0) {
+    Target t;
+    bool opened = false;
+    try {
+        opened = mode == CORE_FILE_FRESH ? open_fresh(path, t) : open_replacement(path, t);
+    } catch (...) {  // out of memory for the new file's name
+        errno = ENOMEM;
+    }
+    if (!opened) {
+        const int cause = errno;
         std::free(buffer);
+        errno = cause;
         return -1;
     }
-    return write_and_close(fd, path, buffer, produce, ctx);
+    return finish(t, path, buffer, produce, ctx);
 }
 
 int core_write_new_file(char *path_template, int suffix_length, int (*produce)(void *ctx, core_file_sink *sink),
                         void *ctx) {
     auto *buffer = static_cast<unsigned char *>(std::malloc(kBufferSize));
     if (buffer == nullptr) return -1;
-    const int fd = mkostemps(path_template, suffix_length, O_CLOEXEC);
-    if (fd < 0) {
+    Target t;
+    t.fd = mkostemps(path_template, suffix_length, O_CLOEXEC);
+    t.regular = true;
+    if (t.fd < 0) {
+        const int cause = errno;
         std::free(buffer);
+        errno = cause;
         return -1;
     }
-    return write_and_close(fd, path_template, buffer, produce, ctx);
+    return finish(t, path_template, buffer, produce, ctx);
 }
 
 }  // extern "C"

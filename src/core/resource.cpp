@@ -2,6 +2,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
+#include "core/file_read.h"
 #include "core/state.h"
 
 namespace velto {
@@ -13,9 +16,9 @@ constexpr const char *exts[] = {".wav", ".mp3", ".bmp", ".json", ".m4a", ".aiff"
 }  // namespace
 
 bool can_open(const std::string &path) {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
+    const int fd = open_regular(path.c_str());
+    if (fd < 0) return false;
+    close(fd);
     return true;
 }
 

@@ -27,8 +27,8 @@ VELTO_API std::string resource_path();
 // fixed list for which a file opens for reading, else none. Never fails.
 VELTO_API std::string resolve_resource(const std::string &category, const std::string &name);
 
-// Whether the file at path opens for reading: the test by which a resource
-// counts as there. Internal, not exported.
+// Whether a regular file at path opens for reading (without blocking): the
+// test by which a resource counts as there. Internal, not exported.
 bool can_open(const std::string &path);
 
 }  // namespace velto

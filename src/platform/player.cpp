@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/file_read.h"
+
 extern char **environ;
 
 // The player program is fixed when the library is built; "" when the build
@@ -54,7 +56,7 @@ const char *base_name(const char *path) {
 // A RIFF file of the WAVE form.
 bool is_wav(const char *file) {
     unsigned char head[12];
-    std::FILE *f = std::fopen(file, "rb");
+    std::FILE *f = fopen_regular(file);
     if (f == nullptr) return false;
     const std::size_t n = std::fread(head, 1, sizeof head, f);
     std::fclose(f);

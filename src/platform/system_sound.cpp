@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_read.h"
 #include "platform/player.h"
 
 namespace velto {
@@ -88,7 +89,7 @@ void file_url_release(const FileUrl *url) { delete url; }
 
 int system_sound_create(const FileUrl *url, unsigned *id) {
     if (url == nullptr || id == nullptr) return kSoundUnreadable;
-    std::FILE *f = std::fopen(url->path.c_str(), "rb");
+    std::FILE *f = fopen_regular(url->path.c_str());
     if (f == nullptr) return kSoundUnreadable;
     unsigned char head[12];
     const size_t size = std::fread(head, 1, sizeof head, f);

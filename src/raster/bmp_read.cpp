@@ -2,6 +2,7 @@
 #include "raster/bmp_read.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "core/file_read.h"
 #include "core/state.h"
 #include "raster/canvas.h"
 #include "raster/pixel_convert.h"
@@ -133,9 +135,13 @@ extern "C" {
 
 VELTO_API int velto_icon_draw_bitmap(velto_canvas *canvas, const char *name, int x, int y) {
     if (canvas == nullptr || name == nullptr) return -1;
+    if (!velto::name_stays_inside(name)) {
+        errno = EINVAL;
+        return -1;
+    }
     try {
         const std::string path = velto::resolve_resource("Icons", name);
-        std::FILE *f = std::fopen(path.c_str(), "rb");
+        std::FILE *f = velto::fopen_regular(path.c_str());
         if (f == nullptr) return -1;
         velto::FileSource src(f);
         const int rc = velto::draw_bmp(canvas, src, x, y);

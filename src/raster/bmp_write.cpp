@@ -1,6 +1,7 @@
 // The two BMP writers: 24 bits (b, g, r, rows padded to 4 bytes) and 32 bits
 // (b, g, r, a), both with the 40-byte information header and rows bottom-up.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -18,6 +19,12 @@ using velto::put_le32;
 int save_bmp(const velto_canvas *canvas, const char *path, int bytes_per_pixel) {
     if (canvas == nullptr || path == nullptr) return -1;
     const uint64_t row_size = (uint64_t{static_cast<uint32_t>(canvas->width)} * bytes_per_pixel + 3) / 4 * 4;
+    // The file's size is a 32-bit field: a picture that does not fit is
+    // refused before anything is written.
+    if (54 + row_size * static_cast<uint64_t>(canvas->height) > UINT32_MAX) {
+        errno = EFBIG;
+        return -1;
+    }
     // Rows are converted into one reused block of up to 256 KiB (at least one
     // row); a block that large passes the sink's buffer and goes out with one
     // write, so the bytes are copied once, from the canvas into the block.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/file_read.h"
 #include "core/state.h"
 #include "platform/player.h"
 #include "platform/system_sound.h"
@@ -66,15 +67,15 @@ extern "C" {
 VELTO_API int velto_play_sound(const char *name) {
     const std::lock_guard<std::mutex> hold(velto::sound_lock());
     velto::reap_background_players();
-    if (name == nullptr) return -1;
+    if (name == nullptr || !velto::name_stays_inside(name)) return -1;
     try {
         const std::string path = velto::resolve_resource("Sounds", name);
         if (!velto::can_open(path)) {
-            std::fprintf(stderr, "[VeltoSDK] suono non trovato: %s\n", path.c_str());
+            std::fprintf(stderr, "[VeltoSDK] suono non trovato: %s\n", velto::printable(path).c_str());
             return -1;
         }
         if (velto::play_system_sound(path) != 0) return -1;
-        std::fprintf(stderr, "[VeltoSDK] suono: %s\n", path.c_str());
+        std::fprintf(stderr, "[VeltoSDK] suono: %s\n", velto::printable(path).c_str());
         return 0;
     } catch (...) {  // out of memory
         return -1;
@@ -84,19 +85,19 @@ VELTO_API int velto_play_sound(const char *name) {
 VELTO_API int velto_play_music(const char *name) {
     const std::lock_guard<std::mutex> hold(velto::sound_lock());
     velto::reap_background_players();
-    if (name == nullptr) return -1;  // the music goes on
+    if (name == nullptr || !velto::name_stays_inside(name)) return -1;  // the music goes on
     // Stopped before the lookup: a missing file still ends the music playing.
     velto::stop_music_player();
     try {
         const std::string path = velto::resolve_resource("Music", name);
         if (!velto::can_open(path)) {
-            std::fprintf(stderr, "[VeltoSDK] musica non trovata: %s\n", path.c_str());
+            std::fprintf(stderr, "[VeltoSDK] musica non trovata: %s\n", velto::printable(path).c_str());
             return -1;
         }
         const pid_t pid = velto::start_player(path.c_str());
         if (pid < 0) return -1;
         velto::s_music_pid = pid;
-        std::fprintf(stderr, "[VeltoSDK] musica: %s\n", path.c_str());
+        std::fprintf(stderr, "[VeltoSDK] musica: %s\n", velto::printable(path).c_str());
         return 0;
     } catch (...) {  // out of memory
         return -1;

@@ -1,16 +1,23 @@
 // The nine-colour theme: the dark and light palettes, hexadecimal colour
 // texts, and the theme file (written in a fixed layout, read by a tolerant
 // key scanner that is not a JSON parser).
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "core/file_read.h"
 #include "core/file_write.h"
 #include "core/state.h"
 #include "theme/theme_text.h"
 
 namespace {
+
+// The largest theme file that is read.
+constexpr std::size_t kMaxThemeFile = 64 * 1024;
 
 // One key of the theme file and the field it names, in field order.
 struct ThemeKey {
@@ -135,6 +142,10 @@ VELTO_API void velto_theme_light(velto_theme *theme) { fill(theme, kLight); }
 
 VELTO_API int velto_theme_save(const velto_theme *theme, const char *name) {
     if (theme == nullptr || name == nullptr) return -1;
+    if (!velto::name_stays_inside(name)) {
+        errno = EINVAL;
+        return -1;
+    }
     try {
         const std::string path = velto::resolve_resource("UI", name);
         char text[kThemeFileSize + 1];
@@ -149,20 +160,42 @@ VELTO_API int velto_theme_save(const velto_theme *theme, const char *name) {
 
 VELTO_API int velto_theme_load(velto_theme *theme, const char *name) {
     if (theme == nullptr || name == nullptr) return -1;
+    if (!velto::name_stays_inside(name)) {
+        errno = EINVAL;
+        return -1;
+    }
     try {
         const std::string path = velto::resolve_resource("UI", name);
-        std::FILE *f = std::fopen(path.c_str(), "rb");
-        if (f == nullptr) return -1;
-        // A read error ends the reading; what arrived before it is scanned.
+        const int fd = velto::open_regular(path.c_str());
+        if (fd < 0) return -1;
+        // A theme file is 264 bytes; one larger than kMaxThemeFile is refused,
+        // and no more than that is ever read. A read error ends the reading;
+        // what arrived before it is scanned.
         std::string content;
+        bool too_large = false;
         try {
             char block[4096];
-            for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) content.append(block, n);
+            for (ssize_t n; (n = read(fd, block, sizeof block)) != 0;) {
+                if (n < 0) {
+                    if (errno == EINTR) continue;
+                    break;
+                }
+                if (content.size() + static_cast<std::size_t>(n) > kMaxThemeFile) {
+                    too_large = true;
+                    break;
+                }
+                content.append(block, static_cast<std::size_t>(n));
+            }
         } catch (...) {
-            std::fclose(f);
+            close(fd);
+            errno = ENOMEM;
             return -1;  // out of memory: the theme stays as it was
         }
-        std::fclose(f);
+        close(fd);
+        if (too_large) {
+            errno = EFBIG;
+            return -1;
+        }
         velto::apply_theme_text(*theme, content);
         return 0;
     } catch (...) {

@@ -4,6 +4,8 @@
 #include "core/file_write.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -117,7 +119,7 @@ TEST(FileWrite, AFailingProducerLeavesNoFile) {
     const std::string path = dir / "out";
     for (const Case &c : cases)
         for (int mode : kModes) {
-            vt::write_file(path, Bytes(10, 1));  // a file from before goes too
+            vt::write_file(path, Bytes(10, 1));
             const Writes w({c.written});
             EXPECT_EQ(velto::write_file(path.c_str(), mode,
                                         [&](core_file_sink &sink) {
@@ -126,7 +128,14 @@ TEST(FileWrite, AFailingProducerLeavesNoFile) {
                                         }),
                       -1)
                 << c.name << ", mode " << mode;
-            EXPECT_FALSE(vt::exists(path)) << c.name << ", mode " << mode;
+            // A replacement leaves the file from before as it was; a fresh
+            // file took its place first, and goes.
+            if (mode == CORE_FILE_REPLACE)
+                EXPECT_EQ(vt::read_file(path), Bytes(10, 1)) << c.name;
+            else
+                EXPECT_FALSE(vt::exists(path)) << c.name;
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), mode == CORE_FILE_REPLACE ? 1 : 0)
+                << c.name << ": no temporary file is left";
         }
 }
 

@@ -173,12 +173,13 @@ TEST_F(ThemeFile, SaveFailsWithoutTheFolder) {
     EXPECT_FALSE(vt::exists(path("dark.json")));
 }
 
-TEST_F(ThemeFile, FailedWriteToADeviceReturnsFailureAndLeavesTheDevice) {
+TEST_F(ThemeFile, LinkToADeviceIsReplacedNotWrittenThrough) {
     if (!vt::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     std::filesystem::create_symlink("/dev/full", path("full.json"));
-    EXPECT_EQ(velto_theme_save(&dark_, "full.json"), -1);
-    EXPECT_TRUE(vt::exists("/dev/full"));
-    EXPECT_TRUE(vt::exists(path("full.json")));
+    EXPECT_EQ(velto_theme_save(&dark_, "full.json"), 0);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path("full.json"))));
+    EXPECT_EQ(vt::read_file(path("full.json")).size(), 264u);
 }
 
 TEST_F(ThemeFile, FileCutShortByAWriteErrorIsRemoved) {
