@@ -126,7 +126,10 @@ VELTO_API void velto_canvas_fill_triangle(velto_canvas *canvas, int x0, int y0, 
 
 /* ---- image files ----------------------------------------------------- */
 
-VELTO_API int velto_canvas_save_bmp(const velto_canvas *canvas, const char *path);      /* 24-bit BMP; -1 on any failure, no partial file left */
+/* A save writes a new file beside path and renames it over path once it is whole: after a failure the old
+   file is as it was, and errno tells the cause. A link at path is replaced, a device or FIFO written in place. */
+
+VELTO_API int velto_canvas_save_bmp(const velto_canvas *canvas, const char *path);      /* 24-bit BMP; -1 on any failure, the old file kept */
 VELTO_API int velto_canvas_save_bmp_rgba(const velto_canvas *canvas, const char *path); /* 32-bit BMP with alpha; -1 on any failure */
 VELTO_API int velto_canvas_save_png(const velto_canvas *canvas, const char *path);      /* 8-bit RGBA PNG; -1 on any failure (or without PNG support) */
 
@@ -162,7 +165,7 @@ VELTO_API void velto_theme_default(velto_theme *theme); /* the dark palette into
 VELTO_API void velto_theme_light(velto_theme *theme);   /* the light palette into all nine fields; NULL is ignored */
 /* sets the fields whose keys the theme file "UI"/name holds; -1 if NULL or the file does not open */
 VELTO_API int velto_theme_load(velto_theme *theme, const char *name);
-/* writes the theme file "UI"/name (264 bytes); -1 if NULL or on any failure, leaving no partial file */
+/* writes the theme file "UI"/name (264 bytes); -1 if NULL or on any failure, the old file kept */
 VELTO_API int velto_theme_save(const velto_theme *theme, const char *name);
 
 /* ---- widgets --------------------------------------------------------- */
