@@ -8,6 +8,13 @@
  * with a status return 0 on success and -1 on failure. Coordinates are int
  * pixels, (0, 0) the top-left pixel; every pixel write is clipped to the
  * canvas. Drawing never blends: all four bytes of the colour are written.
+ *
+ * Threads: separate canvases, widgets and themes may be used from separate
+ * threads at the same time; one object may be shared only while no thread
+ * changes it. The sound calls, velto_init, velto_shutdown and
+ * velto_set_resource_path are safe from any thread. The host must not change
+ * VELTOSDK_PATH, XDG_RUNTIME_DIR, TMPDIR or the working directory while kit
+ * calls run.
  */
 #ifndef VELTOSDK_H
 #define VELTOSDK_H
@@ -257,11 +264,14 @@ VELTO_API void velto_widget_draw(velto_widget *widget);
 
 /* ---- sound ----------------------------------------------------------- */
 
+/* Each call that starts the audio player returns -1, logging nothing as played, when the player cannot be
+   started (none was built in, it cannot be executed, or it cannot play that kind of file). */
+
 VELTO_API int  velto_play_sound(const char *name); /* effect from "Sounds", played in the background; -1 if NULL, missing or not a playable sound */
 VELTO_API int  velto_play_music(const char *name); /* stops the music, then plays "Music"/name in a player process; -1 if NULL (music untouched), missing or no process */
 VELTO_API void velto_stop_music(void);             /* stops the music player with SIGTERM and reaps it; nothing without one */
-VELTO_API int  velto_play_tone(double frequency_hz, int duration_ms); /* sine tone through a temporary WAV file; -1 if the frequency is not
-                                                                          finite and > 0, the duration not 1..97391 ms, or no file or process */
+VELTO_API int  velto_play_tone(double frequency_hz, int duration_ms); /* sine tone through a WAV file of its own, removed once played; -1 if the
+                                                                          frequency is not finite and > 0, the duration not 1..97391 ms, or no file or process */
 
 #ifdef __cplusplus
 }

@@ -72,16 +72,12 @@ int core_sink_write(core_file_sink *sink, const void *data, std::size_t n) {
     return 0;
 }
 
-int core_write_file(const char *path, int mode, int (*produce)(void *ctx, core_file_sink *sink), void *ctx) {
-    // Taken before the file is touched, so that running out of memory leaves
-    // the path as it was.
-    auto *buffer = static_cast<unsigned char *>(std::malloc(kBufferSize));
-    if (buffer == nullptr) return -1;
-    const int fd = open_for(path, mode);
-    if (fd < 0) {
-        std::free(buffer);
-        return -1;
-    }
+namespace {
+
+// Writes what produce gives into the open fd, then closes it; after a failure
+// a regular file at path is removed. Owns fd and buffer.
+int write_and_close(int fd, const char *path, unsigned char *buffer, int (*produce)(void *, core_file_sink *),
+                    void *ctx) {
     // Only a regular file is removed after a failure: a device such as
     // /dev/full stays where it is.
     struct stat st {};
@@ -95,6 +91,33 @@ int core_write_file(const char *path, int mode, int (*produce)(void *ctx, core_f
         return -1;
     }
     return 0;
+}
+
+}  // namespace
+
+int core_write_file(const char *path, int mode, int (*produce)(void *ctx, core_file_sink *sink), void *ctx) {
+    // Taken before the file is touched, so that running out of memory leaves
+    // the path as it was.
+    auto *buffer = static_cast<unsigned char *>(std::malloc(kBufferSize));
+    if (buffer == nullptr) return -1;
+    const int fd = open_for(path, mode);
+    if (fd < 0) {
+        std::free(buffer);
+        return -1;
+    }
+    return write_and_close(fd, path, buffer, produce, ctx);
+}
+
+int core_write_new_file(char *path_template, int suffix_length, int (*produce)(void *ctx, core_file_sink *sink),
+                        void *ctx) {
+    auto *buffer = static_cast<unsigned char *>(std::malloc(kBufferSize));
+    if (buffer == nullptr) return -1;
+    const int fd = mkostemps(path_template, suffix_length, O_CLOEXEC);
+    if (fd < 0) {
+        std::free(buffer);
+        return -1;
+    }
+    return write_and_close(fd, path_template, buffer, produce, ctx);
 }
 
 }  // extern "C"

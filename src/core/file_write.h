@@ -40,6 +40,14 @@ int core_sink_write(core_file_sink *sink, const void *data, size_t n);
  * removed (a device such as /dev/full stays). */
 int core_write_file(const char *path, int mode, int (*produce)(void *ctx, core_file_sink *sink), void *ctx);
 
+/* Creates a file of a new name and writes it as core_write_file does. The
+ * name is path_template with the six "X" that stand before its last
+ * suffix_length characters replaced so that no entry of that name exists
+ * (written back into path_template); the file is created exclusively with
+ * mode 0600. After a failure it is removed. */
+int core_write_new_file(char *path_template, int suffix_length, int (*produce)(void *ctx, core_file_sink *sink),
+                        void *ctx);
+
 #ifdef __cplusplus
 }  // extern "C"
 
@@ -47,6 +55,24 @@ int core_write_file(const char *path, int mode, int (*produce)(void *ctx, core_f
 #include <type_traits>
 
 namespace velto {
+namespace file_write_detail {
+
+// Runs the callable at ctx; an exception fails the save and goes no further.
+template <typename Producer>
+int call_producer(void *ctx, core_file_sink *sink) noexcept {
+    try {
+        return (*static_cast<Producer *>(ctx))(*sink) ? 0 : -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+template <typename F>
+void *context_of(F &produce) {
+    return const_cast<void *>(static_cast<const void *>(std::addressof(produce)));
+}
+
+}  // namespace file_write_detail
 
 // core_write_file with a callable bool(core_file_sink &) as the producer; an
 // exception from it fails the save and goes no further.
@@ -55,15 +81,16 @@ namespace velto {
 //   });
 template <typename F>
 int write_file(const char *path, int mode, F &&produce) noexcept {
-    using Producer = std::remove_reference_t<F>;
-    auto call = [](void *ctx, core_file_sink *sink) noexcept -> int {
-        try {
-            return (*static_cast<Producer *>(ctx))(*sink) ? 0 : -1;
-        } catch (...) {
-            return -1;
-        }
-    };
-    return core_write_file(path, mode, call, const_cast<void *>(static_cast<const void *>(std::addressof(produce))));
+    return core_write_file(path, mode, file_write_detail::call_producer<std::remove_reference_t<F>>,
+                           file_write_detail::context_of(produce));
+}
+
+// core_write_new_file with a callable producer, as write_file.
+template <typename F>
+int write_new_file(char *path_template, int suffix_length, F &&produce) noexcept {
+    return core_write_new_file(path_template, suffix_length,
+                               file_write_detail::call_producer<std::remove_reference_t<F>>,
+                               file_write_detail::context_of(produce));
 }
 
 }  // namespace velto

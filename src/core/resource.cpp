@@ -20,8 +20,11 @@ bool can_open(const std::string &path) {
 }
 
 std::string resource_path() {
-    const GlobalState &s = state();
-    if (!s.resource_path.empty()) return s.resource_path;  // the folder itself
+    GlobalState &s = state();
+    {
+        const std::lock_guard<std::mutex> hold(s.lock);
+        if (!s.resource_path.empty()) return s.resource_path;  // the folder itself
+    }
     std::string base = ".";
     if (const char *env = std::getenv("VELTOSDK_PATH"); env != nullptr && *env != '\0') {
         base = env;

@@ -2,6 +2,8 @@
 #include "core/state.h"
 
 #include <cstdio>
+#include <mutex>
+#include <string>
 
 namespace velto {
 namespace {
@@ -22,9 +24,8 @@ using velto::state;
 extern "C" {
 
 VELTO_API int velto_init(void) {
-    velto::GlobalState &s = state();
-    if (s.initialized) return 0;
-    s.initialized = true;
+    // Only the call that turns the flag on logs.
+    if (state().initialized.exchange(true)) return 0;
     std::fprintf(stderr, "[VeltoSDK] inizializzato (v%s)\n", velto::kVersion);
     return 0;
 }
@@ -32,15 +33,16 @@ VELTO_API int velto_init(void) {
 VELTO_API const char *velto_version(void) { return velto::kVersion; }
 
 VELTO_API void velto_shutdown(void) {
-    velto::GlobalState &s = state();
-    if (s.initialized) std::fputs("[VeltoSDK] chiuso\n", stderr);
-    s.initialized = false;
+    if (state().initialized.exchange(false)) std::fputs("[VeltoSDK] chiuso\n", stderr);
 }
 
 VELTO_API int velto_set_resource_path(const char *path) {
     if (path == nullptr) return -1;
     try {
-        state().resource_path = path;
+        std::string copy = path;  // made before the lock: a lookup never waits for an allocation
+        velto::GlobalState &s = state();
+        const std::lock_guard<std::mutex> hold(s.lock);
+        s.resource_path.swap(copy);
     } catch (...) {  // out of memory: keep the old root
         return -1;
     }

@@ -1,6 +1,8 @@
 // Library-wide state and resource lookup, shared by the subsystems.
 #pragma once
 
+#include <atomic>
+#include <mutex>
 #include <string>
 
 #include "veltosdk.h"
@@ -8,7 +10,8 @@
 namespace velto {
 
 struct GlobalState {
-    bool initialized = false;
+    std::atomic<bool> initialized{false};
+    std::mutex lock;            // guards resource_path
     std::string resource_path;  // empty: no root set by the application
 };
 
@@ -16,7 +19,8 @@ struct GlobalState {
 VELTO_API GlobalState &state();
 
 // The resource root: the stored root as is, else "$VELTOSDK_PATH/Resources"
-// (one trailing "/" dropped), else "./Resources". Computed on every call.
+// (one trailing "/" dropped), else "./Resources". Computed on every call,
+// from a copy of the stored root taken under its lock.
 VELTO_API std::string resource_path();
 
 // root/category/name; a name without a "." gets the first extension of the

@@ -2,17 +2,22 @@
 // nobody stops once they have ended by themselves.
 #include "platform/player.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <string>
-#include <vector>
+#include <cstdio>
+#include <cstring>
 
-// The player program is fixed when the library is built.
+extern char **environ;
+
+// The player program is fixed when the library is built; "" when the build
+// found none, and then no sound call starts a player.
 #ifndef VELTO_PLAYER_PATH
-#define VELTO_PLAYER_PATH "/usr/bin/afplay"
+#define VELTO_PLAYER_PATH ""
 #endif
 
 namespace velto {
@@ -20,63 +25,161 @@ namespace {
 
 constexpr const char kPlayer[] = VELTO_PLAYER_PATH;
 
-// The program set by set_player_program; empty: kPlayer.
-std::string s_player_program;
+std::mutex s_sound_lock;
 
-// Background players started and not yet collected.
-std::vector<pid_t> s_background_players;
+// The program set by set_player_program, when s_player_set.
+std::string s_player_program;
+bool s_player_set = false;
+
+// Background players started and not yet collected, each with the file of
+// the kit's own to remove once it has ended.
+struct Background {
+    pid_t pid;
+    std::string remove_after;
+};
+std::vector<Background> s_background_players;
+
+// Players collected and not yet handed to take_ended_players; only the newest
+// are kept, so that a host that never asks holds no more than these.
+constexpr std::size_t kEndedKept = 64;
+std::vector<EndedPlayer> s_ended;
+
+const char *player_program() { return s_player_set ? s_player_program.c_str() : kPlayer; }
+
+const char *base_name(const char *path) {
+    const char *slash = std::strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+
+// A RIFF file of the WAVE form.
+bool is_wav(const char *file) {
+    unsigned char head[12];
+    std::FILE *f = std::fopen(file, "rb");
+    if (f == nullptr) return false;
+    const std::size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return n == sizeof head && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+}
+
+// aplay reads anything that is not a WAV file as raw samples, which plays an
+// MP3 or AIFF file as noise: it is given WAV files only.
+bool player_takes(const char *program, const char *file) {
+    return std::strcmp(base_name(program), "aplay") != 0 || is_wav(file);
+}
+
+void remove_file(const std::string &path) {
+    if (!path.empty()) unlink(path.c_str());
+}
 
 }  // namespace
 
+std::mutex &sound_lock() { return s_sound_lock; }
+
 void set_player_program(const char *path) {
+    const std::lock_guard<std::mutex> hold(s_sound_lock);
     try {
         s_player_program = path != nullptr ? path : "";
+        s_player_set = path != nullptr;
     } catch (...) {
-        s_player_program.clear();  // out of memory: back to the built-in player
+        s_player_program.clear();  // out of memory: no player rather than a wrong one
+        s_player_set = true;
     }
 }
 
 pid_t start_player(const char *file) {
-    // Taken before fork: the child does nothing but exec or _exit.
-    const char *program = s_player_program.empty() ? kPlayer : s_player_program.c_str();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Nothing but exec or _exit between fork and the new image: safe in a
-        // host with threads, and no exit handler or buffered output of the
-        // parent runs a second time.
-        execl(program, "afplay", file, static_cast<char *>(nullptr));
-        _exit(127);
+    const char *program = player_program();
+    if (*program == '\0' || !player_takes(program, file)) return -1;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+    if (posix_spawnattr_init(&attr) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return -1;
     }
-    return pid < 0 ? -1 : pid;
+    // The player reads nothing from the host and inherits only its standard
+    // output and error; it starts with no signal blocked and the default
+    // action for the signals that stop it, whatever the calling thread has.
+    bool ok = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) == 0;
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+#if defined(__APPLE__)
+    flags |= POSIX_SPAWN_CLOEXEC_DEFAULT;
+    ok = ok && posix_spawn_file_actions_addinherit_np(&actions, 1) == 0 &&
+         posix_spawn_file_actions_addinherit_np(&actions, 2) == 0;
+#else
+    ok = ok && posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
+#endif
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGCHLD}) sigaddset(&defaults, sig);
+    ok = ok && posix_spawnattr_setflags(&attr, flags) == 0 && posix_spawnattr_setsigmask(&attr, &none) == 0 &&
+         posix_spawnattr_setsigdefault(&attr, &defaults) == 0;
+
+    // posix_spawn reports a program that cannot be executed as an error and
+    // collects the child it made for the attempt itself.
+    pid_t pid = -1;
+    char *argv[] = {const_cast<char *>(base_name(program)), const_cast<char *>(file), nullptr};
+    if (ok && posix_spawn(&pid, program, &actions, &attr, argv, environ) != 0) pid = -1;
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    return ok && pid > 0 ? pid : -1;
 }
 
-int start_background_player(const char *file) {
+int start_background_player(const char *file, const std::string &remove_after) {
     // Make room first, so that a started child is always recorded.
-    std::vector<pid_t> &players = s_background_players;
-    if (players.size() == players.capacity()) {
-        try {
-            players.reserve(std::max<size_t>(8, 2 * players.capacity()));
-        } catch (...) {
+    try {
+        s_background_players.reserve(s_background_players.size() + 1);
+        const pid_t pid = start_player(file);
+        if (pid < 0) {
+            remove_file(remove_after);
             return -1;
         }
+        s_background_players.push_back(Background{pid, remove_after});  // no allocation: room was made
+        return 0;
+    } catch (...) {  // out of memory for the record or the name
+        remove_file(remove_after);
+        return -1;
     }
-    const pid_t pid = start_player(file);
-    if (pid < 0) return -1;
-    players.push_back(pid);
-    return 0;
 }
 
 void reap_background_players() {
-    std::vector<pid_t> &players = s_background_players;
-    const auto still_running = [](pid_t pid) {
+    std::vector<Background> &players = s_background_players;
+    std::size_t kept = 0;
+    for (Background &p : players) {
         int status = 0;
-        const pid_t r = waitpid(pid, &status, WNOHANG);
+        pid_t r;
+        while ((r = waitpid(p.pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+        }
         // 0: running. pid: ended and collected now. -1 with ECHILD: no longer a
         // child of ours (the host ignores SIGCHLD, or collected it itself).
-        return r == 0 || (r < 0 && errno == EINTR);
-    };
-    players.erase(std::remove_if(players.begin(), players.end(), [&](pid_t pid) { return !still_running(pid); }),
-                  players.end());
+        if (r == 0) {
+            if (&players[kept] != &p) players[kept] = std::move(p);
+            ++kept;
+            continue;
+        }
+        if (r == p.pid) note_ended_player(p.pid, status);
+        remove_file(p.remove_after);
+    }
+    players.resize(kept);
+}
+
+void note_ended_player(pid_t pid, int status) {
+    try {
+        if (s_ended.size() >= kEndedKept) s_ended.erase(s_ended.begin());
+        s_ended.push_back(EndedPlayer{pid, status});
+    } catch (...) {
+        // Out of memory: the record is only for tests.
+    }
+}
+
+std::vector<EndedPlayer> take_ended_players() {
+    const std::lock_guard<std::mutex> hold(s_sound_lock);
+    reap_background_players();
+    reap_music_player();
+    std::vector<EndedPlayer> out;
+    out.swap(s_ended);
+    return out;
 }
 
 }  // namespace velto

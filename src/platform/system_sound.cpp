@@ -31,7 +31,7 @@ enum SoundStatus : int {
 };
 
 // Registered sounds: identifier k names s_sounds[k - 1]. A sound stays
-// registered until the process ends.
+// registered until the process ends. Guarded by the sound lock.
 std::vector<std::string> s_sounds;
 
 bool starts_with(const unsigned char *head, size_t size, size_t at, const char *tag) {
@@ -104,9 +104,9 @@ int system_sound_create(const FileUrl *url, unsigned *id) {
     return kSoundOk;
 }
 
-void system_sound_play(unsigned id) {
-    if (id < 1 || id > s_sounds.size()) return;
-    start_background_player(s_sounds[id - 1].c_str());
+int system_sound_play(unsigned id) {
+    if (id < 1 || id > s_sounds.size()) return -1;
+    return start_background_player(s_sounds[id - 1].c_str());
 }
 
 }  // namespace velto

@@ -20,7 +20,8 @@ void file_url_release(const FileUrl *url);
 // that can be played, and *id is left as it was.
 int system_sound_create(const FileUrl *url, unsigned *id);
 
-// Plays a registered system sound in the background and returns at once.
-void system_sound_play(unsigned id);
+// Plays a registered system sound in the background and returns at once: 0,
+// or -1 when it cannot be started (an unknown identifier, or no player).
+int system_sound_play(unsigned id);
 
 }  // namespace velto

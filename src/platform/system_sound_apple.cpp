@@ -24,6 +24,9 @@ int system_sound_create(const FileUrl *url, unsigned *id) {
     return static_cast<int>(status);
 }
 
-void system_sound_play(unsigned id) { AudioServicesPlaySystemSound(id); }
+int system_sound_play(unsigned id) {
+    AudioServicesPlaySystemSound(id);  // reports nothing
+    return 0;
+}
 
 }  // namespace velto

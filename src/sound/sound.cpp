@@ -19,16 +19,21 @@ pid_t s_music_pid = -1;
 
 // A signal goes only to a process that the non-blocking wait has just shown to
 // be a running child of ours; an ended one is reaped by that wait itself, and
-// anything else (no longer our child) is left alone.
+// anything else (no longer our child) is left alone. Under the sound lock.
 void stop_music_player() {
-    if (s_music_pid < 1) return;
+    const pid_t pid = s_music_pid;
+    s_music_pid = -1;
+    if (pid < 1) return;
     int status = 0;
-    if (waitpid(s_music_pid, &status, WNOHANG) == 0) {
-        kill(s_music_pid, SIGTERM);
-        while (waitpid(s_music_pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t r;
+    while ((r = waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    if (r == 0) {
+        kill(pid, SIGTERM);
+        while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
     }
-    s_music_pid = -1;
+    if (r == pid) note_ended_player(pid, status);
 }
 
 int play_system_sound(const std::string &path) {
@@ -38,16 +43,28 @@ int play_system_sound(const std::string &path) {
     const int status = system_sound_create(url, &id);
     file_url_release(url);
     if (status != 0) return -1;
-    system_sound_play(id);  // never disposed: each played sound stays registered
-    return 0;
+    return system_sound_play(id);  // never disposed: each played sound stays registered
 }
 
 }  // namespace
+
+void reap_music_player() {
+    if (s_music_pid < 1) return;
+    int status = 0;
+    pid_t r;
+    while ((r = waitpid(s_music_pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    if (r == 0) return;  // still playing
+    if (r == s_music_pid) note_ended_player(s_music_pid, status);
+    s_music_pid = -1;  // ended, or no longer a child of ours
+}
+
 }  // namespace velto
 
 extern "C" {
 
 VELTO_API int velto_play_sound(const char *name) {
+    const std::lock_guard<std::mutex> hold(velto::sound_lock());
     velto::reap_background_players();
     if (name == nullptr) return -1;
     try {
@@ -56,14 +73,16 @@ VELTO_API int velto_play_sound(const char *name) {
             std::fprintf(stderr, "[VeltoSDK] suono non trovato: %s\n", path.c_str());
             return -1;
         }
+        if (velto::play_system_sound(path) != 0) return -1;
         std::fprintf(stderr, "[VeltoSDK] suono: %s\n", path.c_str());
-        return velto::play_system_sound(path);
+        return 0;
     } catch (...) {  // out of memory
         return -1;
     }
 }
 
 VELTO_API int velto_play_music(const char *name) {
+    const std::lock_guard<std::mutex> hold(velto::sound_lock());
     velto::reap_background_players();
     if (name == nullptr) return -1;  // the music goes on
     // Stopped before the lookup: a missing file still ends the music playing.
@@ -74,10 +93,10 @@ VELTO_API int velto_play_music(const char *name) {
             std::fprintf(stderr, "[VeltoSDK] musica non trovata: %s\n", path.c_str());
             return -1;
         }
-        std::fprintf(stderr, "[VeltoSDK] musica: %s\n", path.c_str());
         const pid_t pid = velto::start_player(path.c_str());
         if (pid < 0) return -1;
         velto::s_music_pid = pid;
+        std::fprintf(stderr, "[VeltoSDK] musica: %s\n", path.c_str());
         return 0;
     } catch (...) {  // out of memory
         return -1;
@@ -85,6 +104,7 @@ VELTO_API int velto_play_music(const char *name) {
 }
 
 VELTO_API void velto_stop_music(void) {
+    const std::lock_guard<std::mutex> hold(velto::sound_lock());
     velto::reap_background_players();
     velto::stop_music_player();
 }

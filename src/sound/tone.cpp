@@ -1,11 +1,14 @@
-// Sine tones: synthesised into a 16-bit mono WAV file at a fixed temporary
-// path, which the external player then plays in the background.
+// Sine tones: synthesised into a 16-bit mono WAV file of its own in a
+// temporary folder, which the external player then plays in the background.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "core/file_write.h"
 #include "core/little_endian.h"
@@ -23,9 +26,6 @@ constexpr size_t kHeaderSize = 44;
 
 // The longest duration whose product with the sample rate fits in 32 bits.
 constexpr int kMaxDurationMs = 97391;
-
-// Each tone replaces the file of the one before.
-constexpr char kTonePath[] = "/tmp/veltosdk_tone.wav";
 
 // The canonical 44-byte header of a PCM file of n samples.
 void write_header(unsigned char *b, uint32_t n) {
@@ -65,11 +65,26 @@ void synthesise(unsigned char *samples, int64_t n, double frequency_hz) {
     }
 }
 
-// Always a fresh file: anything planted at the fixed path (a link, a file
-// someone else owns) is replaced, never written through.
-bool write_tone_file(const unsigned char *data, size_t size) {
-    return write_file(kTonePath, CORE_FILE_FRESH,
-                      [&](core_file_sink &sink) { return core_sink_write(&sink, data, size) == 0; }) == 0;
+// The folder for tone files: $XDG_RUNTIME_DIR (private to the user) when
+// set, else $TMPDIR, else /tmp.
+std::string tone_folder() {
+    for (const char *name : {"XDG_RUNTIME_DIR", "TMPDIR"})
+        if (const char *dir = std::getenv(name); dir != nullptr && *dir == '/') return dir;
+    return "/tmp";
+}
+
+// Each tone gets a file of its own with a new name, so that neither a file
+// left by someone else nor the tone before it can stand in its way; it is
+// removed once its player has ended. The name goes to path.
+bool write_tone_file(const unsigned char *data, size_t size, std::string &path) {
+    std::string name = tone_folder() + "/veltosdk_tone_XXXXXX.wav";
+    std::vector<char> buf(name.begin(), name.end());
+    buf.push_back('\0');
+    const int rc = write_new_file(buf.data(), 4,
+                                  [&](core_file_sink &sink) { return core_sink_write(&sink, data, size) == 0; });
+    if (rc != 0) return false;
+    path = buf.data();
+    return true;
 }
 
 }  // namespace
@@ -79,19 +94,29 @@ extern "C" {
 
 VELTO_API int velto_play_tone(double frequency_hz, int duration_ms) {
     using namespace velto;
-    reap_background_players();
+    {
+        const std::lock_guard<std::mutex> hold(sound_lock());
+        reap_background_players();
+    }
     if (!std::isfinite(frequency_hz) || frequency_hz <= 0 || duration_ms < 1 || duration_ms > kMaxDurationMs) return -1;
     const int64_t n = int64_t{duration_ms} * kSampleRate / 1000;
     const size_t size = kHeaderSize + 2 * static_cast<size_t>(n);
-    {
-        std::unique_ptr<unsigned char[]> block(new (std::nothrow) unsigned char[size]());
-        if (!block) return -1;
-        write_header(block.get(), static_cast<uint32_t>(n));
-        synthesise(block.get() + kHeaderSize, n, frequency_hz);
-        if (!write_tone_file(block.get(), size)) return -1;
-    }  // the block is released before the player starts
-    std::fprintf(stderr, "[VeltoSDK] tone: %.0f Hz x %d ms\n", frequency_hz, duration_ms);
-    return start_background_player(kTonePath);
+    try {
+        std::string path;
+        {
+            std::unique_ptr<unsigned char[]> block(new (std::nothrow) unsigned char[size]());
+            if (!block) return -1;
+            write_header(block.get(), static_cast<uint32_t>(n));
+            synthesise(block.get() + kHeaderSize, n, frequency_hz);
+            if (!write_tone_file(block.get(), size, path)) return -1;
+        }  // the block is released before the player starts
+        const std::lock_guard<std::mutex> hold(sound_lock());
+        if (start_background_player(path.c_str(), path) != 0) return -1;  // the file is removed then
+        std::fprintf(stderr, "[VeltoSDK] tone: %.0f Hz x %d ms\n", frequency_hz, duration_ms);
+        return 0;
+    } catch (...) {  // out of memory for the file's name
+        return -1;
+    }
 }
 
 }  // extern "C"

@@ -3,14 +3,16 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "platform/player.h"
@@ -20,6 +22,7 @@ namespace vt {
 std::vector<PlayerRun> read_player_log(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<PlayerRun> runs;
+    std::map<pid_t, PlayerRun> early;  // descriptor records, written before the start record
     std::string word;
     while (in >> word) {
         long pid = 0;
@@ -39,7 +42,23 @@ std::vector<PlayerRun> read_player_log(const std::string &path) {
                 in.get();  // the newline
                 run.args.push_back(arg);
             }
+            run.fds = early[run.pid].fds;
+            run.stdin_target = early[run.pid].stdin_target;
             runs.push_back(run);
+        } else if (word == "fds") {
+            int count = 0;
+            in >> pid >> count;
+            std::vector<int> fds(static_cast<size_t>(std::max(count, 0)));
+            for (int &fd : fds) in >> fd;
+            std::sort(fds.begin(), fds.end());
+            early[static_cast<pid_t>(pid)].fds = fds;
+        } else if (word == "stdin") {
+            size_t len = 0;
+            in >> pid >> len;
+            in.get();  // the space
+            std::string target(len, '\0');
+            in.read(target.data(), static_cast<std::streamsize>(len));
+            early[static_cast<pid_t>(pid)].stdin_target = target;
         } else {
             in >> pid;
             if (word == "term")
@@ -132,19 +151,20 @@ void set_env(const char *name, const char *value) {
         unsetenv(name);
 }
 
-ToneFileLock::ToneFileLock() : fd_(open("/tmp/velto-sound-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
-    if (fd_ >= 0) flock(fd_, LOCK_EX);
-}
-
-ToneFileLock::~ToneFileLock() {
-    if (fd_ >= 0) close(fd_);  // releases the lock
-}
-
 void PlayerTest::SetUp() {
     velto::set_player_program(VELTO_STUB_PLAYER);
     ASSERT_EQ(velto_set_resource_path(dir_.path().c_str()), 0);
     ASSERT_EQ(mkdir((dir_ / "Sounds").c_str(), 0700), 0);
     ASSERT_EQ(mkdir((dir_ / "Music").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((dir_ / "run").c_str(), 0700), 0);
+}
+
+std::vector<std::string> PlayerTest::tone_files() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(dir_ / "run", ec)) out.push_back(entry.path());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 void PlayerTest::TearDown() {

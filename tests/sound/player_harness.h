@@ -14,11 +14,16 @@
 
 namespace vt {
 
+// The stub player's file name: what a player gets as argv[0].
+inline const std::string kStubName = "velto_stub_player";
+
 // One start of the stub player, as it recorded it.
 struct PlayerRun {
     pid_t pid = 0;
     std::vector<std::string> args;  // argv[0] first
     bool terminated = false;        // it received SIGTERM
+    std::vector<int> fds;           // the descriptors it started with, in order
+    std::string stdin_target;       // what its standard input was
 };
 
 std::vector<PlayerRun> read_player_log(const std::string &path);
@@ -47,23 +52,8 @@ bool eventually(const std::function<bool()> &pred);
 // Sets an environment variable (a null value unsets it); restored by EnvGuard.
 void set_env(const char *name, const char *value);
 
-// Holds an exclusive lock that every test program touching the one tone file
-// path takes, so that test runs from several build trees do not meet there.
-class ToneFileLock {
-public:
-    ToneFileLock();
-    ~ToneFileLock();
-    ToneFileLock(const ToneFileLock &) = delete;
-    ToneFileLock &operator=(const ToneFileLock &) = delete;
-
-private:
-    int fd_;
-};
-
-// The tone file path, written by every tone.
-constexpr char kTonePath[] = "/tmp/veltosdk_tone.wav";
-
-// A resource root with empty "Sounds" and "Music" folders, the stub player in
+// A resource root with empty "Sounds" and "Music" folders, tone files in a
+// folder of the test's own ("run", as $XDG_RUNTIME_DIR), the stub player in
 // place of the built-in one, recording into a log of its own, and, when a test
 // ends, the music stopped, every player it left running stopped and collected,
 // and the built-in player back.
@@ -78,6 +68,8 @@ protected:
 
     std::string sounds(const std::string &file) const { return dir_ / ("Sounds/" + file); }
     std::string music(const std::string &file) const { return dir_ / ("Music/" + file); }
+    // The tone files now in the tone folder.
+    std::vector<std::string> tone_files() const;
 
     TempDir dir_;
     std::string log_ = dir_ / "player.log";
@@ -86,6 +78,7 @@ private:
     EnvGuard log_env_{"VELTO_STUB_LOG", log_.c_str()};
     EnvGuard mode_env_{"VELTO_STUB_MODE", nullptr};
     EnvGuard touch_env_{"VELTO_STUB_TOUCH_ON_TERM", nullptr};
+    EnvGuard tone_dir_env_{"XDG_RUNTIME_DIR", (dir_ / "run").c_str()};
     RootGuard root_;
 };
 

@@ -3,11 +3,13 @@
 // library did not start is touched.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "platform/player.h"
 #include "player_harness.h"
 #include "support/test_support.h"
 
@@ -40,8 +42,6 @@ protected:
         vt::capture_stderr([&] { rc = velto_play_tone(880.0, 20); });
         return rc;
     }
-
-    vt::ToneFileLock lock_;
 };
 
 bool only_zombies_left() {
@@ -156,6 +156,65 @@ TEST_F(Players, HostThatIgnoresSigchldDoesNotHangAnyCall) {
     ASSERT_EQ(music_quietly(), 0);
 
     ASSERT_EQ(sigaction(SIGCHLD, &old, nullptr), 0);
+}
+
+// Every call that would start a player fails when none can be started:
+// nothing is logged as playing and no child is left.
+TEST_F(Players, APlayerThatCannotStartFailsEveryCall) {
+    vt::write_file(music("song.mp3"), {1});
+    const std::string not_executable = dir_ / "not-executable";
+    vt::write_file(not_executable, vt::bytes("#!/bin/sh\n"));
+    const struct {
+        const char *what;
+        std::string program;
+    } cases[] = {{"missing", "/nonexistent/player"}, {"not executable", not_executable}, {"none built in", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        velto::set_player_program(c.program.c_str());
+        EXPECT_EQ(vt::capture_stderr([] { EXPECT_EQ(velto_play_sound("beep"), -1); }), "");
+        EXPECT_EQ(vt::capture_stderr([] { EXPECT_EQ(velto_play_music("song"), -1); }), "");
+        EXPECT_EQ(vt::capture_stderr([] { EXPECT_EQ(velto_play_tone(440.0, 10), -1); }), "");
+        EXPECT_TRUE(vt::child_processes().empty());
+        EXPECT_TRUE(tone_files().empty());
+    }
+    EXPECT_TRUE(runs().empty());
+}
+
+// A player reads nothing from the host and holds none of its descriptors.
+TEST_F(Players, APlayerGetsOnlyNullInputAndTheStandardDescriptors) {
+    int host_pipe[2];
+    ASSERT_EQ(pipe(host_pipe), 0);  // inheritable, as a careless host leaves them
+    vt::set_env("VELTO_STUB_MODE", "exit");
+    ASSERT_EQ(sound_quietly(), 0);
+    ASSERT_EQ(music_quietly(), 0);
+    ASSERT_EQ(tone_quietly(), 0);
+    const std::vector<vt::PlayerRun> got = wait_for_runs(3);
+    close(host_pipe[0]);
+    close(host_pipe[1]);
+    ASSERT_EQ(got.size(), 3u);
+    for (const vt::PlayerRun &run : got) {
+        EXPECT_EQ(run.fds, (std::vector<int>{0, 1, 2})) << run.args[1];
+        EXPECT_EQ(run.stdin_target, "/dev/null") << run.args[1];
+    }
+}
+
+// aplay takes any other file for raw samples: it is given WAV files only.
+TEST_F(Players, AplayIsGivenOnlyWaveFiles) {
+    const std::string aplay = dir_ / "bin/aplay";
+    ASSERT_EQ(mkdir((dir_ / "bin").c_str(), 0700), 0);
+    ASSERT_EQ(symlink(VELTO_STUB_PLAYER, aplay.c_str()), 0);
+    velto::set_player_program(aplay.c_str());
+    vt::set_env("VELTO_STUB_MODE", "exit");
+    vt::write_file(music("song.mp3"), vt::bytes("ID3\x03\0\0\0\0\0\0"s));
+    vt::write_file(music("tune.wav"), kWav);
+    EXPECT_EQ(vt::capture_stderr([] { EXPECT_EQ(velto_play_music("song"), -1); }), "");
+    EXPECT_EQ(vt::capture_stderr([] { EXPECT_EQ(velto_play_music("tune"), 0); }),
+              "[VeltoSDK] musica: " + music("tune.wav") + "\n");
+    ASSERT_EQ(tone_quietly(), 0);
+    const std::vector<vt::PlayerRun> got = wait_for_runs(2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].args, (std::vector<std::string>{"aplay", music("tune.wav")}));
+    EXPECT_EQ(got[1].args[0], "aplay");
 }
 
 }  // namespace

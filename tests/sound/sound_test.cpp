@@ -28,7 +28,7 @@ TEST_F(Effects, FoundSoundIsLoggedAndPlayedInTheBackground) {
               "[VeltoSDK] suono: " + sounds("beep.aiff") + "\n");
     std::vector<PlayerRun> runs = wait_for_runs(1);
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].args, (std::vector<std::string>{"afplay", sounds("beep.aiff")}));
+    EXPECT_EQ(runs[0].args, (std::vector<std::string>{vt::kStubName, sounds("beep.aiff")}));
     EXPECT_TRUE(vt::is_running_child(runs[0].pid)) << "the call returned while the sound plays";
 
     // The lookup prefers ".wav"; the new sound does not stop the first one.
@@ -37,7 +37,7 @@ TEST_F(Effects, FoundSoundIsLoggedAndPlayedInTheBackground) {
               "[VeltoSDK] suono: " + sounds("beep.wav") + "\n");
     runs = wait_for_runs(2);
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[1].args, (std::vector<std::string>{"afplay", sounds("beep.wav")}));
+    EXPECT_EQ(runs[1].args, (std::vector<std::string>{vt::kStubName, sounds("beep.wav")}));
     EXPECT_TRUE(vt::is_running_child(runs[0].pid));
     EXPECT_FALSE(runs[0].terminated);
 }
@@ -53,9 +53,9 @@ TEST_F(Effects, FailuresAreLoggedAsTheCallsReachThem) {
         {nullptr, ""},
         {"nothing", "[VeltoSDK] suono non trovato: " + sounds("nothing") + "\n"},  // no extension matched
         {"gone.wav", "[VeltoSDK] suono non trovato: " + sounds("gone.wav") + "\n"},
-        // Found, so logged as played, but not a sound the service can create.
-        {"picture", "[VeltoSDK] suono: " + sounds("picture.bmp") + "\n"},
-        {"empty", "[VeltoSDK] suono: " + sounds("empty.wav") + "\n"},
+        // Found, but not a sound the service can create: not logged as played.
+        {"picture", ""},
+        {"empty", ""},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(vt::capture_stderr([&] { EXPECT_EQ(velto_play_sound(c.name), -1); }), c.log)
@@ -78,7 +78,7 @@ TEST_F(Effects, RelativeRootReachesThePlayerAsAnAbsolutePath) {
     ASSERT_EQ(chdir(old), 0);
     const std::vector<PlayerRun> runs = wait_for_runs(1);
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].args, (std::vector<std::string>{"afplay", std::string(here) + "/./rel/Sounds/click.wav"}));
+    EXPECT_EQ(runs[0].args, (std::vector<std::string>{vt::kStubName, std::string(here) + "/./rel/Sounds/click.wav"}));
 }
 
 // ---- music ----
@@ -109,7 +109,7 @@ TEST_F(Music, PlayerGetsThePathAsItsOneArgumentAndOnlyTheLastOnePlays) {
     for (const Case &c : cases) {
         vt::write_file(music(c.file), {1, 2, 3});
         const PlayerRun run = play(c.name, music(c.file));
-        EXPECT_EQ(run.args, (std::vector<std::string>{"afplay", music(c.file)})) << c.name;
+        EXPECT_EQ(run.args, (std::vector<std::string>{vt::kStubName, music(c.file)})) << c.name;
         EXPECT_TRUE(vt::is_running_child(run.pid)) << c.name;
         if (previous != 0) {
             EXPECT_FALSE(vt::is_child(previous)) << "the old player is reaped before " << c.name << " starts";
@@ -176,13 +176,11 @@ TEST_F(Music, PlayerThatEndedByItselfIsCollectedByTheNextStop) {
 
 TEST_F(Music, PlayerProgramIsCopiedAndTakenAtEveryStart) {
     vt::write_file(music("song.mp3"), {1});
-    // A program that cannot be run: its child ends at once and records nothing.
+    // A program that cannot be run fails the call: nothing is logged as
+    // playing and no child is left.
     velto::set_player_program("/nonexistent/player");
-    EXPECT_EQ(vt::capture_stderr([] { EXPECT_EQ(velto_play_music("song"), 0); }),
-              "[VeltoSDK] musica: " + music("song.mp3") + "\n");
-    ASSERT_EQ(vt::child_processes().size(), 1u);
-    const pid_t failed = vt::child_processes()[0].first;
-    EXPECT_TRUE(vt::eventually([&] { return vt::is_zombie_child(failed); }));
+    EXPECT_EQ(vt::capture_stderr([] { EXPECT_EQ(velto_play_music("song"), -1); }), "");
+    EXPECT_TRUE(vt::child_processes().empty());
     EXPECT_TRUE(runs().empty());
 
     // The next start runs the program now set, from a copy of the text given.
@@ -190,9 +188,8 @@ TEST_F(Music, PlayerProgramIsCopiedAndTakenAtEveryStart) {
     velto::set_player_program(stub.c_str());
     stub.assign(stub.size(), 'x');
     const PlayerRun run = play("song", music("song.mp3"));
-    EXPECT_EQ(run.args, (std::vector<std::string>{"afplay", music("song.mp3")}));
+    EXPECT_EQ(run.args, (std::vector<std::string>{vt::kStubName, music("song.mp3")}));
     EXPECT_EQ(runs().size(), 1u);
-    EXPECT_FALSE(vt::is_child(failed));
 }
 
 TEST_F(Music, StopWithoutMusicDoesNothing) {

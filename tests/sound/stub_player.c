@@ -8,11 +8,14 @@
  *
  * Records, each written with one append:
  *   start PID ARGC\n  then per argument  arg LEN BYTES\n  (exactly LEN bytes)
+ *   fds PID COUNT FD...\n   the descriptors it was started with
+ *   stdin PID LEN TARGET\n  what its standard input is
  *   term PID\n
  *   timeout PID\n
  */
 #define _POSIX_C_SOURCE 200809L
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -60,6 +63,33 @@ static void record_start(int argc, char **argv) {
     free(buf);
 }
 
+/* The descriptors open at start, from /proc/self/fd (the directory's own
+ * descriptor left out), and the target of standard input. */
+static void record_descriptors(void) {
+    char line[1024];
+    int fds[64], count = 0;
+    DIR *dir = opendir("/proc/self/fd");
+    if (dir == NULL) return;
+    const int own = dirfd(dir);
+    struct dirent *e;
+    while ((e = readdir(dir)) != NULL && count < 64) {
+        if (e->d_name[0] == '.') continue;
+        const int fd = atoi(e->d_name);
+        if (fd != own) fds[count++] = fd;
+    }
+    closedir(dir);
+    int n = snprintf(line, sizeof line, "fds %ld %d", (long)getpid(), count);
+    for (int i = 0; i < count && n < (int)sizeof line - 16; ++i) n += snprintf(line + n, sizeof line - (size_t)n, " %d", fds[i]);
+    line[n++] = '\n';
+    append(line, (size_t)n);
+    char target[512];
+    const ssize_t len = readlink("/proc/self/fd/0", target, sizeof target);
+    n = snprintf(line, sizeof line, "stdin %ld %zd ", (long)getpid(), len < 0 ? (ssize_t)0 : len);
+    if (len > 0) memcpy(line + n, target, (size_t)len), n += (int)len;
+    line[n++] = '\n';
+    append(line, (size_t)n);
+}
+
 int main(int argc, char **argv) {
     /* Blocked before the start is recorded: a SIGTERM sent once the record is
        there is never lost. */
@@ -67,6 +97,7 @@ int main(int argc, char **argv) {
     sigemptyset(&term);
     sigaddset(&term, SIGTERM);
     sigprocmask(SIG_BLOCK, &term, NULL);
+    record_descriptors();
     record_start(argc, argv);
 
     const char *mode = getenv("VELTO_STUB_MODE");

@@ -108,7 +108,7 @@ TEST_F(SystemSound, PlayingStartsOnlyRegisteredSounds) {
     velto::system_sound_play(id);  // a sound plays as often as it is asked to
     const std::vector<vt::PlayerRun> runs = wait_for_runs(2);
     ASSERT_EQ(runs.size(), 2u);
-    for (const vt::PlayerRun &run : runs) EXPECT_EQ(run.args, (std::vector<std::string>{"afplay", sounds("beep.wav")}));
+    for (const vt::PlayerRun &run : runs) EXPECT_EQ(run.args, (std::vector<std::string>{vt::kStubName, sounds("beep.wav")}));
 }
 
 }  // namespace

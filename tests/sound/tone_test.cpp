@@ -1,10 +1,13 @@
-// Tones: the bytes of the tone file, its creation at the fixed path, and the
-// player started on it.
+// Tones: the bytes of the tone file, a new file for every tone in the
+// temporary folder, the player started on it, and the file removed once its
+// player has ended.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -13,12 +16,11 @@
 #include <limits>
 #include <string>
 
+#include "platform/player.h"
 #include "player_harness.h"
 #include "support/test_support.h"
 
 namespace {
-
-using vt::kTonePath;
 
 uint32_t u32(const std::vector<uint8_t> &b, size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t{b[at + 3]} << 24;
@@ -46,25 +48,20 @@ std::string tone_line(const char *hz, int ms) {
     return std::string("[VeltoSDK] tone: ") + hz + " Hz x " + std::to_string(ms) + " ms\n";
 }
 
-// Every tone test owns the tone file path, which it leaves empty.
 class Tone : public vt::PlayerTest {
 protected:
     void SetUp() override {
         PlayerTest::SetUp();
-        clear();
         vt::set_env("VELTO_STUB_MODE", "exit");
     }
-    void TearDown() override {
-        PlayerTest::TearDown();
-        clear();
+    // The file the newest of count player runs was given, and its bytes.
+    std::vector<uint8_t> tone_file(size_t count, std::string *path = nullptr) const {
+        const std::vector<vt::PlayerRun> got = wait_for_runs(count);
+        EXPECT_EQ(got.size(), count);
+        if (got.size() < count || got.back().args.size() != 2) return {};
+        if (path != nullptr) *path = got.back().args[1];
+        return vt::read_file(got.back().args[1]);
     }
-    static void clear() {
-        std::error_code ec;
-        std::filesystem::remove_all(kTonePath, ec);
-    }
-
-private:
-    vt::ToneFileLock lock_;
 };
 
 TEST_F(Tone, FileHoldsTheSynthesisedSamples) {
@@ -84,10 +81,12 @@ TEST_F(Tone, FileHoldsTheSynthesisedSamples) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.hz) + " Hz x " + std::to_string(c.ms) + " ms");
-        clear();
         const size_t before = runs().size();
         EXPECT_EQ(vt::capture_stderr([&] { EXPECT_EQ(velto_play_tone(c.hz, c.ms), 0); }), tone_line(c.hz_text, c.ms));
-        const std::vector<uint8_t> b = vt::read_file(kTonePath);
+        std::string path;
+        const std::vector<uint8_t> b = tone_file(before + 1, &path);
+        EXPECT_EQ(path.rfind(dir_ / "run/veltosdk_tone_", 0), 0u) << path;
+        EXPECT_EQ(path.substr(path.size() - 4), ".wav");
         ASSERT_EQ(b.size(), static_cast<size_t>(2 * c.n + 44));
         EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
         EXPECT_EQ(u32(b, 4), static_cast<uint32_t>(2 * c.n + 36));
@@ -108,10 +107,7 @@ TEST_F(Tone, FileHoldsTheSynthesisedSamples) {
         for (int64_t i = 0; i < c.n; ++i)
             if (sample(b, i) != expect[static_cast<size_t>(i)] && mismatches++ == 0) first = i;
         EXPECT_EQ(mismatches, 0) << "first at sample " << first;
-
-        const std::vector<vt::PlayerRun> got = wait_for_runs(before + 1);
-        ASSERT_EQ(got.size(), before + 1);
-        EXPECT_EQ(got.back().args, (std::vector<std::string>{"afplay", kTonePath}));
+        EXPECT_EQ(runs().back().args[0], vt::kStubName);
     }
 }
 
@@ -120,7 +116,7 @@ TEST_F(Tone, FadesBoundTheSamples) {
     // middle of a one-second tone reaches the full amplitude, and its end
     // falls to within one step of silence.
     ASSERT_EQ(vt::capture_stderr([] { EXPECT_EQ(velto_play_tone(440.0, 1000), 0); }), tone_line("440", 1000));
-    const std::vector<uint8_t> b = vt::read_file(kTonePath);
+    const std::vector<uint8_t> b = tone_file(1);
     ASSERT_EQ(b.size(), 88244u);
     int peak_middle = 0;
     for (int64_t i = 0; i < 44100; ++i) {
@@ -155,11 +151,10 @@ TEST_F(Tone, InvalidArgumentsWriteAndStartNothing) {
         {0.0, 100},     {-0.0, 100},      {-440.0, 100}, {440.0, 0},  {440.0, -5},         {440.0, INT_MIN},
         {440.0, 97392}, {440.0, INT_MAX}, {inf, 100},    {-inf, 100}, {std::nan(""), 100}, {-DBL_MAX, 100},
     };
-    for (const auto &c : cases) {
+    for (const auto &c : cases)
         EXPECT_EQ(vt::capture_stderr([&] { EXPECT_EQ(velto_play_tone(c.hz, c.ms), -1); }), "")
             << c.hz << " Hz x " << c.ms << " ms";
-        EXPECT_FALSE(vt::exists(kTonePath)) << c.hz << " Hz x " << c.ms << " ms";
-    }
+    EXPECT_TRUE(tone_files().empty());
     EXPECT_TRUE(vt::child_processes().empty());
 }
 
@@ -167,68 +162,69 @@ TEST_F(Tone, PhaseBeyondTheLargestNumberGivesSilence) {
     EXPECT_EQ(
         vt::capture_stderr([] { EXPECT_EQ(velto_play_tone(DBL_MAX, 10), 0); }),
         "[VeltoSDK] tone: " + std::to_string(DBL_MAX).substr(0, std::to_string(DBL_MAX).find('.')) + " Hz x 10 ms\n");
-    const std::vector<uint8_t> b = vt::read_file(kTonePath);
+    const std::vector<uint8_t> b = tone_file(1);
     ASSERT_EQ(b.size(), 2u * 441 + 44);
     for (int i = 0; i < 441; ++i) EXPECT_EQ(sample(b, i), 0) << i;
 }
 
-TEST_F(Tone, EntryAtThePathIsReplacedNotWrittenThrough) {
-    const std::string target = dir_ / "precious";
-    const std::vector<uint8_t> precious = vt::bytes("keep me");
+TEST_F(Tone, EveryToneHasAFileOfItsOwnRemovedOnceItsPlayerHasEnded) {
+    // Players that wait: both files stay while both play.
+    vt::set_env("VELTO_STUB_MODE", nullptr);
+    vt::capture_stderr([] {
+        EXPECT_EQ(velto_play_tone(440.0, 5), 0);
+        EXPECT_EQ(velto_play_tone(880.0, 5), 0);
+    });
+    const std::vector<vt::PlayerRun> got = wait_for_runs(2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NE(got[0].args[1], got[1].args[1]);
+    EXPECT_EQ(tone_files(), (std::vector<std::string>{std::min(got[0].args[1], got[1].args[1]),
+                                                      std::max(got[0].args[1], got[1].args[1])}));
+    EXPECT_EQ(vt::read_file(got[1].args[1]).size(), 44u + 2 * 220);
+
+    // The first ends: its file goes when it is collected, the other stays.
+    kill(got[0].pid, SIGTERM);
+    ASSERT_TRUE(vt::eventually([&] { return vt::is_zombie_child(got[0].pid); }));
+    const std::vector<velto::EndedPlayer> ended = velto::take_ended_players();
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].pid, got[0].pid);
+    EXPECT_EQ(tone_files(), std::vector<std::string>{got[1].args[1]});
+}
+
+TEST_F(Tone, FilesGoToTheRuntimeFolderElseTheTemporaryFolderElseTmp) {
+    const std::string tmpdir = dir_ / "tmpdir";
+    ASSERT_EQ(mkdir(tmpdir.c_str(), 0700), 0);
+    vt::EnvGuard tmp_env("TMPDIR", tmpdir.c_str());
     const struct {
-        const char *label;
-        int (*plant)(const char *, const char *);
-    } cases[] = {{"symbolic link", symlink}, {"hard link", link}};
+        const char *runtime;  // $XDG_RUNTIME_DIR, or unset
+        std::string folder;
+    } cases[] = {{"", tmpdir}, {nullptr, tmpdir}, {"relative/dir", tmpdir}};
     for (const auto &c : cases) {
-        clear();
-        vt::write_file(target, precious);
-        ASSERT_EQ(c.plant(target.c_str(), kTonePath), 0) << c.label;
-        EXPECT_EQ(vt::capture_stderr([] { EXPECT_EQ(velto_play_tone(440.0, 1), 0); }), tone_line("440", 1));
-        struct stat st {};
-        ASSERT_EQ(lstat(kTonePath, &st), 0) << c.label;
-        EXPECT_TRUE(S_ISREG(st.st_mode)) << c.label;
-        EXPECT_EQ(st.st_nlink, 1u) << c.label;
-        EXPECT_EQ(st.st_size, 132) << c.label;
-        EXPECT_EQ(vt::read_file(target), precious) << c.label;
+        vt::set_env("XDG_RUNTIME_DIR", c.runtime);
+        const size_t before = runs().size();
+        vt::capture_stderr([] { EXPECT_EQ(velto_play_tone(440.0, 5), 0); });
+        std::string path;
+        tone_file(before + 1, &path);
+        EXPECT_EQ(path.rfind(c.folder + "/veltosdk_tone_", 0), 0u) << path;
     }
+    vt::set_env("XDG_RUNTIME_DIR", nullptr);
+    vt::set_env("TMPDIR", nullptr);
+    const size_t before = runs().size();
+    vt::capture_stderr([] { EXPECT_EQ(velto_play_tone(440.0, 5), 0); });
+    std::string path;
+    tone_file(before + 1, &path);
+    EXPECT_EQ(path.rfind("/tmp/veltosdk_tone_", 0), 0u) << path;
+    velto::take_ended_players();  // the stub has ended: its file goes now
+    EXPECT_FALSE(vt::exists(path));
 }
 
-TEST_F(Tone, PathThatCannotBeCreatedFailsWithoutPlaying) {
-    ASSERT_EQ(mkdir(kTonePath, 0700), 0);
-    vt::write_file(std::string(kTonePath) + "/inside", {1});
+TEST_F(Tone, NoFileOrNoPlayerFailsWithoutPlayingAndLeavesNothing) {
+    vt::set_env("XDG_RUNTIME_DIR", (dir_ / "missing").c_str());
     EXPECT_EQ(vt::capture_stderr([] { EXPECT_EQ(velto_play_tone(440.0, 100), -1); }), "");
-    EXPECT_TRUE(std::filesystem::is_directory(kTonePath));
-    EXPECT_EQ(vt::read_file(std::string(kTonePath) + "/inside"), std::vector<uint8_t>{1});
+    vt::set_env("XDG_RUNTIME_DIR", (dir_ / "run").c_str());
+    velto::set_player_program("/nonexistent/player");
+    EXPECT_EQ(vt::capture_stderr([] { EXPECT_EQ(velto_play_tone(440.0, 100), -1); }), "");
+    EXPECT_TRUE(tone_files().empty());
     EXPECT_TRUE(vt::child_processes().empty());
-}
-
-TEST_F(Tone, LinkOfAnotherUserInTheSharedFolderIsLeftUntouched) {
-    // In the sticky temporary folder another user's link cannot be removed,
-    // and the exclusive creation must not go through it either.
-    struct stat tmp {};
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
-    if (stat("/tmp", &tmp) != 0 || !(tmp.st_mode & S_ISVTX)) GTEST_SKIP() << "/tmp is not sticky";
-    const std::string target = dir_ / "precious";
-    const std::vector<uint8_t> precious = vt::bytes("keep me");
-    vt::write_file(target, precious);
-    ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
-    ASSERT_EQ(chmod(target.c_str(), 0666), 0);  // writable through the link, were it followed
-    ASSERT_EQ(symlink(target.c_str(), kTonePath), 0);
-
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-        _exit(velto_play_tone(440.0, 10) == -1 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported success, 2: could not change user";
-    char buf[PATH_MAX] = {};
-    ASSERT_GT(readlink(kTonePath, buf, sizeof buf - 1), 0);
-    EXPECT_EQ(std::string(buf), target);
-    EXPECT_EQ(vt::read_file(target), precious);
     EXPECT_TRUE(runs().empty());
 }
 
