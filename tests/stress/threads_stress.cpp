@@ -6,7 +6,7 @@
 // ThreadSanitizer it shows a data race as a report; in any build it checks
 // that every call still succeeds, that every thread's picture matches one
 // painted before the threads started, and that the kit leaves the host's own
-// child process alone and no player process behind.
+// child process alone and no player process or tone file behind.
 //
 // VELTO_STRESS_SECONDS sets the running time (default 10 s in a
 // ThreadSanitizer build, 2 s otherwise). Exit status 0 when everything held.
@@ -378,8 +378,8 @@ int seconds_to_run() {
 }
 
 int run(const std::string &dir) {
-    const std::string root_a = dir + "/a", root_b = dir + "/b", out = dir + "/out";
-    for (const std::string &d : {root_a, root_b, out})
+    const std::string root_a = dir + "/a", root_b = dir + "/b", out = dir + "/out", tones = dir + "/tones";
+    for (const std::string &d : {root_a, root_b, out, tones})
         if (mkdir(d.c_str(), 0700) != 0) {
             std::printf("FAIL: cannot create %s\n", d.c_str());
             return 1;
@@ -400,11 +400,13 @@ int run(const std::string &dir) {
     }
 
     // Every player is the stub: quiet, ending on its own soon after it starts.
+    // The environment is set before any thread runs.
     velto::set_player_program(VELTO_STUB_PLAYER);
     unsetenv("VELTO_STUB_LOG");
     unsetenv("VELTO_STUB_MODE");
     unsetenv("VELTO_STUB_TOUCH_ON_TERM");
     setenv("VELTO_STUB_LIMIT_MS", kPlayerLimitMs, 1);
+    setenv("XDG_RUNTIME_DIR", tones.c_str(), 1);  // where the tone files go
 
     const pid_t host_child = start_host_child();
     if (host_child < 0) {
@@ -437,6 +439,11 @@ int run(const std::string &dir) {
     velto_stop_music();
     for (const auto &[pid, state] : children())
         if (pid != host_child) fail("a player process left behind: " + std::to_string(pid) + " state " + state);
+
+    // Each tone file is removed once its player has been collected.
+    std::error_code ec;
+    for (const fs::directory_entry &e : fs::directory_iterator(tones, ec))
+        fail("a tone file left behind: " + e.path().string());
 
     // The host's child was neither waited for nor signalled by the kit.
     int status = 0;
