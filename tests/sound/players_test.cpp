@@ -213,8 +213,10 @@ TEST_F(Players, AplayIsGivenOnlyWaveFiles) {
     ASSERT_EQ(tone_quietly(), 0);
     const std::vector<vt::PlayerRun> got = wait_for_runs(2);
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].args, (std::vector<std::string>{"aplay", music("tune.wav")}));
-    EXPECT_EQ(got[1].args[0], "aplay");
+    // The two players record their starts in whichever order they get to run.
+    const bool music_first = got[0].args.size() == 2 && got[0].args[1] == music("tune.wav");
+    EXPECT_EQ(got[music_first ? 0 : 1].args, (std::vector<std::string>{"aplay", music("tune.wav")}));
+    EXPECT_EQ(got[music_first ? 1 : 0].args[0], "aplay");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
  * was started to the file named by VELTO_STUB_LOG, then ends at once when
  * VELTO_STUB_MODE is "exit"; otherwise it waits for SIGTERM and, on it, creates
  * the file named by VELTO_STUB_TOUCH_ON_TERM (when set), records the signal and
- * ends. It gives up after 60 s, so that a failed test leaves no process behind.
+ * ends. It gives up after 60 s, so that a failed test leaves no process behind,
+ * or after VELTO_STUB_LIMIT_MS milliseconds when that is set (the thread
+ * stress test, whose effects and tones must end on their own, soon).
  *
  * Records, each written with one append:
  *   start PID ARGC\n  then per argument  arg LEN BYTES\n  (exactly LEN bytes)
@@ -102,6 +104,15 @@ int main(int argc, char **argv) {
     if (mode != NULL && strcmp(mode, "exit") == 0) return 0;
 
     struct timespec limit = {60, 0};
+    const char *limit_ms = getenv("VELTO_STUB_LIMIT_MS");
+    if (limit_ms != NULL && *limit_ms != '\0') {
+        char *end = NULL;
+        const long ms = strtol(limit_ms, &end, 10);
+        if (*end == '\0' && ms >= 0 && ms < 60000) {
+            limit.tv_sec = ms / 1000;
+            limit.tv_nsec = (ms % 1000) * 1000000L;
+        }
+    }
     int sig;
     while ((sig = sigtimedwait(&term, NULL, &limit)) < 0 && errno == EINTR) {
     }

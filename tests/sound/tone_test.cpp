@@ -213,7 +213,10 @@ TEST_F(Tone, FilesGoToTheRuntimeFolderElseTheTemporaryFolderElseTmp) {
     std::string path;
     tone_file(before + 1, &path);
     EXPECT_EQ(path.rfind("/tmp/veltosdk_tone_", 0), 0u) << path;
-    velto::take_ended_players();  // the stub has ended: its file goes now
+    // The stub ends right after it has recorded its start; once it has, its file goes.
+    const pid_t player = runs().back().pid;
+    ASSERT_TRUE(vt::eventually([&] { return vt::is_zombie_child(player); }));
+    velto::take_ended_players();
     EXPECT_FALSE(vt::exists(path));
 }
 
