@@ -153,6 +153,7 @@ void set_env(const char *name, const char *value) {
 
 void PlayerTest::SetUp() {
     velto::set_player_program(VELTO_STUB_PLAYER);
+    velto::take_ended_players();  // what earlier tests in this process left
     ASSERT_EQ(velto_set_resource_path(dir_.path().c_str()), 0);
     ASSERT_EQ(mkdir((dir_ / "Sounds").c_str(), 0700), 0);
     ASSERT_EQ(mkdir((dir_ / "Music").c_str(), 0700), 0);
