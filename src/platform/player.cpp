@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +70,15 @@ bool player_takes(const char *program, const char *file) {
     return std::strcmp(base_name(program), "aplay") != 0 || is_wav(file);
 }
 
+// A regular file this process may execute. posix_spawn reports a failed
+// exec itself where it can, but not every implementation can (one that
+// forks instead of sharing memory with the child only sees exit status
+// 127), so a player that is plainly missing is caught before.
+bool can_execute(const char *program) {
+    struct stat st {};
+    return stat(program, &st) == 0 && S_ISREG(st.st_mode) && access(program, X_OK) == 0;
+}
+
 void remove_file(const std::string &path) {
     if (!path.empty()) unlink(path.c_str());
 }
@@ -90,7 +100,7 @@ void set_player_program(const char *path) {
 
 pid_t start_player(const char *file) {
     const char *program = player_program();
-    if (*program == '\0' || !player_takes(program, file)) return -1;
+    if (*program == '\0' || !can_execute(program) || !player_takes(program, file)) return -1;
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attr;
