@@ -1,10 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
+#include "raster/canvas.h"
 #include "support/test_support.h"
+
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#endif
+#ifndef RUNNING_ON_VALGRIND
+#define RUNNING_ON_VALGRIND 0
+#endif
 
 namespace {
 
@@ -97,6 +111,107 @@ TEST(BmpWrite, WriteFailureIsReportedAndDeviceLeftAlone) {
         ASSERT_EQ(stat("/dev/full", &after), 0);
         EXPECT_TRUE(S_ISCHR(after.st_mode));
     }
+}
+
+// A canvas record of any size over pixels that are mapped but take no
+// memory: PROT_NONE where no pixel may be read (a read ends the process with
+// SIGSEGV), PROT_READ (pages of zeros) where the writer may go ahead.
+class MappedCanvas {
+public:
+    MappedCanvas(int w, int h, int prot) : size_(uint64_t{static_cast<uint32_t>(w)} * static_cast<uint32_t>(h) * 4) {
+        void *p = mmap(nullptr, size_, prot, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED) return;
+        pixels_ = p;
+        canvas_ = {w, h, w, static_cast<velto_color *>(p), {0, 0, w, h}};
+    }
+    ~MappedCanvas() {
+        if (pixels_ != nullptr) munmap(pixels_, size_);
+    }
+    MappedCanvas(const MappedCanvas &) = delete;
+    MappedCanvas &operator=(const MappedCanvas &) = delete;
+    const velto_canvas *get() const { return pixels_ != nullptr ? &canvas_ : nullptr; }
+
+private:
+    uint64_t size_;
+    void *pixels_ = nullptr;
+    velto_canvas canvas_{};
+};
+
+TEST(BmpWrite, FileSizeBeyond32BitsIsRefusedBeforeAnythingIsWritten) {
+    // The size field holds 54 + padded row size * height. A size past
+    // 2^32 - 1 is refused (EFBIG) before a pixel is read or a file made; one
+    // that fits goes ahead, here into the full device (ENOSPC at the first
+    // block of rows).
+    struct Case {
+        int bpp, w, h;
+        bool refused;
+    };
+    const Case cases[] = {
+        {32, 32768, 32768, true},       // 2^32 + 54
+        {32, 33000, 33000, true},
+        {32, 32768, 32767, false},      // 2^32 - 131018
+        {24, 33000, 33000, false},      // 3267000054: 24 bits fit where 32 do not
+        {24, 65536, 21846, true},       // 2^32 + 131126
+        {24, 65536, 21845, false},
+        {24, 1, 1073741811, true},      // rows of 3 bytes padded to 4: 2^32 + 2
+        {24, 1, 1073741810, false},     // 2^32 - 2
+        {32, 1, 1073741811, true},
+        {32, 1, 1073741810, false},
+    };
+    vt::TempDir dir, out;
+    std::string why;
+    const std::string full = vt::full_device(dir, &why);
+    for (const Case &k : cases) {
+        SCOPED_TRACE(std::to_string(k.bpp) + " bits, " + std::to_string(k.w) + " x " + std::to_string(k.h));
+        if (!k.refused && full.empty()) {
+            ADD_FAILURE() << "cannot check the case that fits: " << why;
+            continue;
+        }
+        const MappedCanvas c(k.w, k.h, k.refused ? PROT_NONE : PROT_READ);
+        ASSERT_NE(c.get(), nullptr) << "cannot map " << k.w << " x " << k.h << " pixels: " << std::strerror(errno);
+        const std::string path = k.refused ? out / "big.bmp" : full;
+        const int status = vt::in_child([&] {
+            const int rc = (k.bpp == 24 ? velto_canvas_save_bmp : velto_canvas_save_bmp_rgba)(c.get(), path.c_str());
+            return rc == -1 ? errno : 200;
+        });
+        EXPECT_EQ(status, k.refused ? EFBIG : ENOSPC)
+            << (status == -1 ? "killed: a pixel was read" : status == 200 ? "saved" : std::strerror(status));
+        if (k.refused) EXPECT_TRUE(std::filesystem::is_empty(out.path())) << "no file made";
+    }
+}
+
+// Bytes of memory that can be had without taking it from others, from
+// /proc/meminfo; 0 when unknown.
+uint64_t available_memory() {
+    std::ifstream in("/proc/meminfo");
+    std::string key;
+    uint64_t kib = 0;
+    while (in >> key >> kib)
+        if (key == "MemAvailable:") return kib * 1024;
+        else in.ignore(1 << 10, '\n');
+    return 0;
+}
+
+TEST(BmpWrite, RealFourGibibyteCanvasIsRefusedAsA32BitFile) {
+    // 32768 x 32768 pixels: 4 GiB of canvas, a 32-bit file of 2^32 + 54 bytes.
+    if (RUNNING_ON_VALGRIND) GTEST_SKIP() << "filling a 4 GiB canvas under valgrind takes too long";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a 4 GiB allocation is not wanted under AddressSanitizer";
+#endif
+    const uint64_t need = uint64_t{6} << 30;  // the canvas and room to spare for others
+    if (available_memory() < need)
+        GTEST_SKIP() << "needs " << (need >> 30) << " GiB of available memory, " << (available_memory() >> 20)
+                     << " MiB available";
+    vt::Canvas c = vt::make_canvas(32768, 32768);
+    if (c == nullptr) GTEST_SKIP() << "a 32768 x 32768 canvas could not be allocated";
+    // Into a folder that does not exist: refused before any file is opened,
+    // the cause is EFBIG; a writer that went ahead would fail with ENOENT
+    // instead, and never fill a disk.
+    vt::TempDir dir;
+    errno = 0;
+    EXPECT_EQ(velto_canvas_save_bmp_rgba(c.get(), (dir / "missing/big.bmp").c_str()), -1);
+    EXPECT_EQ(errno, EFBIG) << std::strerror(errno);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no file made";
 }
 
 }  // namespace

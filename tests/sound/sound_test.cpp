@@ -1,9 +1,12 @@
 // Sound effects and music, played through the stub player.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <string>
 
 #include "platform/player.h"
@@ -196,6 +199,138 @@ TEST_F(Music, StopWithoutMusicDoesNothing) {
     EXPECT_EQ(vt::capture_stderr([] { velto_stop_music(); }), "");
     EXPECT_TRUE(vt::child_processes().empty());
     EXPECT_TRUE(runs().empty());
+}
+
+// ---- names: what the lookup takes, which names are refused, how paths are logged ----
+
+// The two calls that play a file by name, with the folder they look in and
+// the beginnings of their log lines.
+struct SoundCall {
+    const char *name, *folder;
+    const char *played, *missing;
+    int (*play)(const char *);
+};
+const SoundCall kSoundCalls[] = {
+    {"velto_play_sound", "Sounds", "[VeltoSDK] suono: ", "[VeltoSDK] suono non trovato: ", velto_play_sound},
+    {"velto_play_music", "Music", "[VeltoSDK] musica: ", "[VeltoSDK] musica non trovata: ", velto_play_music},
+};
+
+class SoundNames : public vt::PlayerTest {
+protected:
+    std::string in(const SoundCall &call, const std::string &file) const {
+        return dir_ / (std::string(call.folder) + "/" + file);
+    }
+};
+
+TEST_F(SoundNames, EntriesThatAreNotRegularFilesCountAsAbsent) {
+    // Each call runs in a child with alarm() as the guard: a FIFO opened for
+    // reading without O_NONBLOCK would wait for a writer for ever. The stub
+    // player ends at once, and the child collects it before it ends itself.
+    struct Case {
+        const char *special, *real, *call;
+        bool found;
+    };
+    const Case cases[] = {
+        {"trap.wav", nullptr, "trap.wav", false},  // named with its extension
+        {"trap.wav", nullptr, "trap", false},      // the only candidate of the lookup
+        {"trap.wav", "trap.aiff", "trap", true},   // the lookup goes on to the next candidate
+    };
+    vt::set_env("VELTO_STUB_MODE", "exit");
+    for (const vt::Special kind : vt::kSpecials)
+        for (const Case &k : cases)
+            for (const SoundCall &call : kSoundCalls) {
+                SCOPED_TRACE(std::string(vt::special_name(kind)) + " at " + call.folder + "/" + k.special + ", " +
+                             call.name + "(\"" + k.call + "\")");
+                ASSERT_TRUE(vt::make_special(kind, in(call, k.special)));
+                if (k.real != nullptr) vt::write_file(in(call, k.real), vt::bytes(kAiff));
+                const std::string want = k.found ? call.played + in(call, k.real) + "\n" : call.missing + in(call, k.call) + "\n";
+                const size_t runs_before = runs().size();
+                const int status = vt::in_child(
+                    [&] {
+                        int rc = 0;
+                        const std::string log = vt::capture_stderr([&] { rc = call.play(k.call); });
+                        while (wait(nullptr) > 0 || errno == EINTR) {
+                        }
+                        if (rc != (k.found ? 0 : -1)) return 1;
+                        return log == want ? 0 : 2;
+                    },
+                    5);
+                EXPECT_EQ(status, 0) << (status == -1 ? "the call hung or crashed" : status == 1 ? "wrong result" : "wrong log");
+                const std::vector<PlayerRun> after = k.found ? wait_for_runs(runs_before + 1) : runs();
+                ASSERT_EQ(after.size(), runs_before + (k.found ? 1 : 0)) << "players started";
+                if (k.found) EXPECT_EQ(after.back().args, (std::vector<std::string>{vt::kStubName, in(call, k.real)}));
+                std::filesystem::remove_all(in(call, k.special));
+                if (k.real != nullptr) std::filesystem::remove(in(call, k.real));
+            }
+}
+
+TEST_F(SoundNames, NamesWithADotDotComponentAreRefusedAndSubFoldersWork) {
+    // Sounds that a name climbing out of its folder would find: one in the
+    // root, one in another folder beside it, one back in its own folder.
+    vt::TempDir other;
+    vt::write_file(other / "x.wav", vt::bytes(kWav));
+    vt::write_file(dir_ / "x.wav", vt::bytes(kWav));
+    const std::string beside = "../../" + std::filesystem::path(other.path()).filename().string() + "/x.wav";
+    for (const SoundCall &call : kSoundCalls) {
+        std::filesystem::create_directory(in(call, "flags"));
+        for (const char *file : {"x.wav", "flags/it.wav", "..it.wav"}) vt::write_file(in(call, file), vt::bytes(kWav));
+    }
+    const std::string refused[] = {"../x.wav", beside, "flags/../x.wav", "flags/../../x.wav", "..", "flags/..", "../"};
+    const char *const allowed[][2] = {{"flags/it", "flags/it.wav"}, {"..it.wav", "..it.wav"}};
+
+    // A refused name is like none at all: the music that plays goes on.
+    vt::write_file(in(kSoundCalls[1], "first.wav"), vt::bytes(kWav));
+    ASSERT_EQ(vt::capture_stderr([] { EXPECT_EQ(velto_play_music("first"), 0); }),
+              "[VeltoSDK] musica: " + music("first.wav") + "\n");
+    const PlayerRun first = wait_for_runs(1).at(0);
+    for (const SoundCall &call : kSoundCalls)
+        for (const std::string &name : refused) {
+            EXPECT_EQ(vt::capture_stderr([&] { EXPECT_EQ(call.play(name.c_str()), -1) << call.name << " " << name; }), "")
+                << call.name << "(\"" << name << "\") logs nothing";
+        }
+    EXPECT_EQ(runs().size(), 1u) << "no player started for a refused name";
+    EXPECT_TRUE(vt::is_running_child(first.pid));
+    EXPECT_FALSE(runs()[0].terminated);
+
+    for (const SoundCall &call : kSoundCalls)
+        for (const auto &name : allowed) {
+            const size_t before = runs().size();
+            EXPECT_EQ(vt::capture_stderr([&] { EXPECT_EQ(call.play(name[0]), 0) << call.name << " " << name[0]; }),
+                      call.played + in(call, name[1]) + "\n");
+            const std::vector<PlayerRun> after = wait_for_runs(before + 1);
+            ASSERT_EQ(after.size(), before + 1) << call.name << " " << name[0];
+            EXPECT_EQ(after.back().args, (std::vector<std::string>{vt::kStubName, in(call, name[1])}));
+        }
+}
+
+TEST_F(SoundNames, ControlCharactersInLoggedPathsAreEscaped) {
+    // Each logged path is one line, its control characters written as
+    // escapes; the player still gets the file's own name.
+    struct Case {
+        const char *call;  // sound or music
+        std::string name;
+        bool present;
+        std::string escaped;  // the name as the log writes it
+    };
+    const Case cases[] = {
+        {"sound", "x\n[VeltoSDK] forged", false, "x\\n[VeltoSDK] forged"},
+        {"sound", "a\tb\rc\x01" "d\x7f" "e\x1f.wav", true, "a\\tb\\rc\\x01d\\x7fe\\x1f.wav"},
+        {"music", "m\n[VeltoSDK] musica: fake.mp3", false, "m\\n[VeltoSDK] musica: fake.mp3"},
+        {"music", "m\n[VeltoSDK] forged.wav", true, "m\\n[VeltoSDK] forged.wav"},
+    };
+    for (const Case &k : cases) {
+        const SoundCall &call = kSoundCalls[std::string(k.call) == "music" ? 1 : 0];
+        if (k.present) vt::write_file(in(call, k.name), vt::bytes(kWav));
+        const size_t before = runs().size();
+        const std::string log = vt::capture_stderr([&] { EXPECT_EQ(call.play(k.name.c_str()), k.present ? 0 : -1); });
+        EXPECT_EQ(log, (k.present ? call.played : call.missing) + dir_.path() + "/" + call.folder + "/" + k.escaped + "\n")
+            << k.escaped;
+        if (k.present) {
+            const std::vector<PlayerRun> after = wait_for_runs(before + 1);
+            ASSERT_EQ(after.size(), before + 1) << k.escaped;
+            EXPECT_EQ(after.back().args, (std::vector<std::string>{vt::kStubName, in(call, k.name)}));
+        }
+    }
 }
 
 }  // namespace

@@ -2,7 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/socket.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -90,6 +101,84 @@ void write_file(const std::string &path, const std::vector<uint8_t> &bytes) {
 bool exists(const std::string &path) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+const char *special_name(Special kind) {
+    switch (kind) {
+        case Special::Fifo: return "FIFO";
+        case Special::Folder: return "folder";
+        case Special::DeviceLink: return "link to /dev/zero";
+        case Special::Socket: return "UNIX socket";
+    }
+    return "?";
+}
+
+bool make_special(Special kind, const std::string &path) {
+    bool made = false;
+    switch (kind) {
+        case Special::Fifo: made = mkfifo(path.c_str(), 0644) == 0; break;
+        case Special::Folder: made = mkdir(path.c_str(), 0755) == 0; break;
+        case Special::DeviceLink: made = symlink("/dev/zero", path.c_str()) == 0; break;
+        case Special::Socket: {
+            // The socket's file stays after its descriptor is closed; opening
+            // it by name then fails whether or not anything listens.
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            if (path.size() >= sizeof addr.sun_path) {
+                ADD_FAILURE() << "socket path too long for sun_path: " << path;
+                return false;
+            }
+            std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            made = fd >= 0 && bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0;
+            if (fd >= 0) close(fd);
+            break;
+        }
+    }
+    if (!made) ADD_FAILURE() << "cannot make a " << special_name(kind) << " at " << path << ": " << std::strerror(errno);
+    return made;
+}
+
+std::string full_device(const TempDir &dir, std::string *why) {
+    std::string path = "/dev/full";
+    if (geteuid() == 0) {
+        path = dir / "full";
+        if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+            *why = "cannot make a node of the full device in " + dir.path() + ": " + std::strerror(errno);
+            return "";
+        }
+    }
+    // A node on a file system mounted "nodev" cannot be opened.
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+        *why = "no usable full device at " + path + ": " + std::strerror(errno);
+        if (fd >= 0) close(fd);
+        return "";
+    }
+    close(fd);
+    return path;
+}
+
+int in_child(const std::function<int()> &fn, unsigned guard_seconds) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) return -2;
+    if (pid == 0) {
+        signal(SIGALRM, SIG_DFL);
+        alarm(guard_seconds);
+        int rc = 255;
+        try {
+            rc = fn();
+        } catch (...) {
+        }
+        std::fflush(nullptr);
+        _exit(rc);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string capture_stderr(const std::function<void()> &fn) {

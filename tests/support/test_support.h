@@ -69,6 +69,25 @@ std::vector<uint8_t> read_file(const std::string &path);
 void write_file(const std::string &path, const std::vector<uint8_t> &bytes);
 bool exists(const std::string &path);
 
+// The entries that are not regular files, as a resource file could be made
+// to be: a FIFO, a folder, a link to /dev/zero and a UNIX socket.
+enum class Special { Fifo, Folder, DeviceLink, Socket };
+constexpr Special kSpecials[] = {Special::Fifo, Special::Folder, Special::DeviceLink, Special::Socket};
+const char *special_name(Special kind);
+// Makes one at path; false (with a message through ADD_FAILURE) when it cannot.
+bool make_special(Special kind, const std::string &path);
+
+// A device every write to fails with ENOSPC: as root a node of the full
+// device made in dir, so that a writer that removed or replaced what it wrote
+// to could not take the system's /dev/full with it; otherwise /dev/full. An
+// empty text, with the reason in *why, when there is none to use.
+std::string full_device(const TempDir &dir, std::string *why);
+
+// Runs fn in a child process, with alarm(guard_seconds) as a guard against a
+// call that hangs, and returns its exit status: fn's result (0 to 255), or
+// -1 when the child ended by a signal (SIGALRM for a hang).
+int in_child(const std::function<int()> &fn, unsigned guard_seconds = 10);
+
 // Runs fn and returns what it wrote to standard error.
 std::string capture_stderr(const std::function<void()> &fn);
 

@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -198,6 +201,74 @@ TEST_F(ThemeFile, FileCutShortByAWriteErrorIsRemoved) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save reported success";
     EXPECT_FALSE(vt::exists(p)) << "a cut-off theme file was left behind";
+}
+
+TEST_F(ThemeFile, FailedLoadsAndSavesGiveTheCause) {
+    struct Case {
+        const char *what;
+        bool save;
+        const char *name;
+        int error;
+    };
+    const Case cases[] = {
+        {"load of a missing file", false, "missing.json", ENOENT},
+        {"load of the UI folder itself", false, "", EISDIR},
+        {"save over the UI folder itself", true, "", EISDIR},
+        {"save into a missing folder", true, "nowhere/x.json", ENOENT},
+    };
+    for (const Case &k : cases) {
+        velto_theme t = dark_;
+        errno = 0;
+        EXPECT_EQ(k.save ? velto_theme_save(&t, k.name) : velto_theme_load(&t, k.name), -1) << k.what;
+        EXPECT_EQ(errno, k.error) << k.what << ": " << std::strerror(errno);
+        EXPECT_TRUE(same_theme(t, dark_)) << k.what;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(ui()));
+    EXPECT_TRUE(std::filesystem::is_empty(ui())) << "nothing was made";
+}
+
+// The resident memory of this process in bytes, from /proc/self/statm.
+long resident_bytes() {
+    std::ifstream in("/proc/self/statm");
+    long size = 0, pages = 0;
+    in >> size >> pages;
+    return pages * sysconf(_SC_PAGESIZE);
+}
+
+TEST_F(ThemeFile, FileLargerThan64KiBIsRefusedWithoutBeingRead) {
+    // A key at the start, then zeros up to the size (sparse, by ftruncate).
+    // The load runs in a child that measures its resident memory around it:
+    // a refused file costs no more than the 64 KiB that is read of it.
+    struct Case {
+        const char *what;
+        off_t size;
+        int rc, error;
+    };
+    const Case cases[] = {
+        {"exactly 64 KiB", 64 * 1024, 0, 0},
+        {"64 KiB and a byte", 64 * 1024 + 1, -1, EFBIG},
+        {"1 GiB", off_t{1} << 30, -1, EFBIG},
+    };
+    velto_theme want = dark_;
+    want.surface = {10, 11, 12, 255};
+    for (const Case &k : cases) {
+        put("big.json", "\"surface\": \"#0a0b0c\"");
+        ASSERT_EQ(truncate(path("big.json").c_str(), k.size), 0);
+        const int status = vt::in_child([&] {
+            velto_theme t = dark_;
+            const long before = resident_bytes();
+            errno = 0;
+            const int rc = velto_theme_load(&t, "big.json");
+            const int error = errno;
+            const long grown = resident_bytes() - before;
+            if (rc != k.rc) return 1;
+            if (rc == -1 && error != k.error) return 2;
+            if (!same_theme(t, rc == 0 ? want : dark_)) return 3;
+            return grown < (1 << 20) ? 0 : 4;
+        });
+        static const char *const kWhy[] = {"", "wrong result", "wrong errno", "wrong theme", "memory grew by 1 MiB or more"};
+        EXPECT_EQ(status, 0) << k.what << ": " << (status >= 0 && status <= 4 ? kWhy[status] : "child killed");
+    }
 }
 
 }  // namespace
