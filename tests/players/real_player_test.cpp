@@ -106,28 +106,11 @@ bool no_children() {
     return waitpid(-1, &status, WNOHANG) < 0 && errno == ECHILD;
 }
 
-// The children of this process that have not ended, from /proc.
+// The children of this process that have not ended.
 std::vector<pid_t> running_children() {
     std::vector<pid_t> out;
-    DIR *proc = opendir("/proc");
-    if (proc == nullptr) return out;
-    while (const dirent *e = readdir(proc)) {
-        char *end = nullptr;
-        const long pid = std::strtol(e->d_name, &end, 10);
-        if (*end != '\0' || pid <= 0) continue;
-        std::FILE *f = std::fopen(("/proc/" + std::string(e->d_name) + "/stat").c_str(), "r");
-        if (f == nullptr) continue;
-        char line[512] = {};
-        const bool got = std::fgets(line, sizeof line, f) != nullptr;
-        std::fclose(f);
-        const char *after_name = got ? std::strrchr(line, ')') : nullptr;
-        char state = 0;
-        long parent = 0;
-        if (after_name != nullptr && std::sscanf(after_name + 1, " %c %ld", &state, &parent) == 2 &&
-            parent == getpid() && state != 'Z')
-            out.push_back(static_cast<pid_t>(pid));
-    }
-    closedir(proc);
+    for (const auto &[pid, state] : vt::child_processes())
+        if (state != 'Z') out.push_back(pid);
     return out;
 }
 

@@ -28,12 +28,6 @@ struct PlayerRun {
 
 std::vector<PlayerRun> read_player_log(const std::string &path);
 
-// The state letter of a process ('R', 'S', 'Z', ...), or 0 when there is none.
-char process_state(pid_t pid);
-
-// The children of this process with their states.
-std::vector<std::pair<pid_t, char>> child_processes();
-
 // Any child of this process, ended or not; false once it has been collected.
 bool is_child(pid_t pid);
 

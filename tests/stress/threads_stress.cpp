@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/player.h"
+#include "support/test_support.h"
 #include "veltosdk.h"
 
 #if defined(__SANITIZE_THREAD__)
@@ -316,39 +317,6 @@ void root_thread(const std::string &a, const std::string &b) {
 
 // ---- processes --------------------------------------------------------------
 
-// The state letter and parent of a process from /proc, or false without one.
-bool read_stat(pid_t pid, char *state, pid_t *parent) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%ld/stat", static_cast<long>(pid));
-    std::FILE *f = std::fopen(path, "r");
-    if (f == nullptr) return false;
-    char line[1024];
-    const bool got = std::fgets(line, sizeof line, f) != nullptr;
-    std::fclose(f);
-    if (!got) return false;
-    const char *close = std::strrchr(line, ')');  // the name may hold anything
-    long ppid = 0;
-    if (close == nullptr || std::sscanf(close + 1, " %c %ld", state, &ppid) != 2) return false;
-    *parent = static_cast<pid_t>(ppid);
-    return true;
-}
-
-std::vector<std::pair<pid_t, char>> children() {
-    std::vector<std::pair<pid_t, char>> out;
-    DIR *proc = opendir("/proc");
-    if (proc == nullptr) return out;
-    while (const dirent *e = readdir(proc)) {
-        char *end = nullptr;
-        const long pid = std::strtol(e->d_name, &end, 10);
-        if (*end != '\0' || pid <= 0) continue;
-        char state = 0;
-        pid_t parent = 0;
-        if (read_stat(static_cast<pid_t>(pid), &state, &parent) && parent == getpid())
-            out.emplace_back(static_cast<pid_t>(pid), state);
-    }
-    closedir(proc);
-    return out;
-}
 
 // A child of the host that has nothing to do with the kit: it waits for a
 // signal, and dies with the host should the host end first.
@@ -431,13 +399,13 @@ int run(const std::string &dir) {
     velto_stop_music();
     const auto deadline = Clock::now() + std::chrono::seconds(20);
     auto players_running = [&] {
-        for (const auto &[pid, state] : children())
+        for (const auto &[pid, state] : vt::child_processes())
             if (pid != host_child && state != 'Z') return true;
         return false;
     };
     while (players_running() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     velto_stop_music();
-    for (const auto &[pid, state] : children())
+    for (const auto &[pid, state] : vt::child_processes())
         if (pid != host_child) fail("a player process left behind: " + std::to_string(pid) + " state " + state);
 
     // Each tone file is removed once its player has been collected.
@@ -450,7 +418,7 @@ int run(const std::string &dir) {
     char state = 0;
     pid_t parent = 0;
     if (waitpid(host_child, &status, WNOHANG) != 0) fail("the host's own child was waited for or has ended");
-    if (!read_stat(host_child, &state, &parent) || parent != getpid() || state == 'Z' || state == 'X')
+    if (!vt::read_process_stat(host_child, &state, &parent) || parent != getpid() || state == 'Z' || state == 'X')
         fail("the host's own child is not running");
     kill(host_child, SIGKILL);
     if (waitpid(host_child, &status, 0) != host_child) fail("the host's own child could not be collected");

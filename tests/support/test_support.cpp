@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -212,6 +213,48 @@ RootGuard::~RootGuard() { velto_set_resource_path(old_.c_str()); }
 IconsFolder::IconsFolder() {
     std::filesystem::create_directory(dir_ / "Icons");
     velto_set_resource_path(dir_.path().c_str());
+}
+
+// Fields after the command name in /proc/<pid>/stat: state, then parent id.
+// A process may vanish while its file is read: that reads as no process.
+bool read_process_stat(pid_t pid, char *state, pid_t *parent) {
+    const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buf[1024];
+    const ssize_t got = read(fd, buf, sizeof buf - 1);
+    close(fd);
+    if (got <= 0) return false;
+    const std::string text(buf, static_cast<size_t>(got));
+    const size_t close_paren = text.rfind(')');
+    if (close_paren == std::string::npos) return false;
+    long ppid = 0;
+    if (std::sscanf(text.c_str() + close_paren + 1, " %c %ld", state, &ppid) != 2) return false;
+    *parent = static_cast<pid_t>(ppid);
+    return true;
+}
+
+
+char process_state(pid_t pid) {
+    char state = 0;
+    pid_t parent = 0;
+    return read_process_stat(pid, &state, &parent) ? state : 0;
+}
+
+std::vector<std::pair<pid_t, char>> child_processes() {
+    std::vector<std::pair<pid_t, char>> out;
+    DIR *proc = opendir("/proc");
+    if (proc == nullptr) return out;
+    while (const dirent *e = readdir(proc)) {
+        char *end = nullptr;
+        const long pid = std::strtol(e->d_name, &end, 10);
+        if (*end != '\0' || pid <= 0) continue;
+        char state = 0;
+        pid_t parent = 0;
+        if (read_process_stat(static_cast<pid_t>(pid), &state, &parent) && parent == getpid())
+            out.emplace_back(static_cast<pid_t>(pid), state);
+    }
+    closedir(proc);
+    return out;
 }
 
 }  // namespace vt

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -127,6 +129,16 @@ private:
     RootGuard guard_;
     TempDir dir_;
 };
+
+// The state letter and parent of a process from /proc; false when there is
+// none (it may vanish while its file is read).
+bool read_process_stat(pid_t pid, char *state, pid_t *parent);
+
+// The state letter of a process ('R', 'S', 'Z', ...), or 0 when there is none.
+char process_state(pid_t pid);
+
+// The children of this process with their states, from /proc.
+std::vector<std::pair<pid_t, char>> child_processes();
 
 }  // namespace vt
 
