@@ -111,6 +111,14 @@ TEST_F(Players, ChildrenOfTheHostAreNeverWaitedFor) {
         _exit(0);
     }
     ASSERT_TRUE(vt::eventually([&] { return vt::is_zombie_child(ended); }));
+    // What this process's children were at each failure, to tell a race in
+    // the test from one in the kit.
+    const auto children = [] {
+        std::string out;
+        for (const auto &[pid, state] : vt::child_processes()) out += std::to_string(pid) + ":" + state + " ";
+        return out;
+    };
+    SCOPED_TRACE(testing::Message() << "host children " << ended << " (ended), " << running << " (running)");
 
     vt::set_env("VELTO_STUB_MODE", "exit");
     ASSERT_EQ(music_quietly(), 0);
@@ -119,10 +127,10 @@ TEST_F(Players, ChildrenOfTheHostAreNeverWaitedFor) {
     const std::vector<vt::PlayerRun> ours = wait_for_runs(3);
     for (const vt::PlayerRun &run : ours) ASSERT_TRUE(vt::eventually([&] { return vt::is_zombie_child(run.pid); }));
     velto_stop_music();
-    for (const vt::PlayerRun &run : ours) EXPECT_FALSE(vt::is_child(run.pid));
+    for (const vt::PlayerRun &run : ours) EXPECT_FALSE(vt::is_child(run.pid)) << run.pid << "; children " << children();
 
-    EXPECT_TRUE(vt::is_zombie_child(ended));
-    EXPECT_TRUE(vt::is_running_child(running));
+    EXPECT_TRUE(vt::is_zombie_child(ended)) << children();
+    EXPECT_TRUE(vt::is_running_child(running)) << children();
     int status = 0;
     ASSERT_EQ(waitpid(ended, &status, 0), ended);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
