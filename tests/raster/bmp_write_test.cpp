@@ -195,8 +195,8 @@ uint64_t available_memory() {
 TEST(BmpWrite, RealFourGibibyteCanvasIsRefusedAsA32BitFile) {
     // 32768 x 32768 pixels: 4 GiB of canvas, a 32-bit file of 2^32 + 54 bytes.
     if (RUNNING_ON_VALGRIND) GTEST_SKIP() << "filling a 4 GiB canvas under valgrind takes too long";
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "a 4 GiB allocation is not wanted under AddressSanitizer";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a 4 GiB allocation is not wanted under a sanitizer";
 #endif
     const uint64_t need = uint64_t{6} << 30;  // the canvas and room to spare for others
     if (available_memory() < need)

@@ -235,6 +235,12 @@ long resident_bytes() {
     return pages * sysconf(_SC_PAGESIZE);
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST_F(ThemeFile, FileLargerThan64KiBIsRefusedWithoutBeingRead) {
     // A key at the start, then zeros up to the size (sparse, by ftruncate).
     // The load runs in a child that measures its resident memory around it:
@@ -264,7 +270,9 @@ TEST_F(ThemeFile, FileLargerThan64KiBIsRefusedWithoutBeingRead) {
             if (rc != k.rc) return 1;
             if (rc == -1 && error != k.error) return 2;
             if (!same_theme(t, rc == 0 ? want : dark_)) return 3;
-            return grown < (1 << 20) ? 0 : 4;
+            // The sanitizers' own allocators and shadow memory make resident
+            // memory no measure of what the load allocated.
+            return grown < (1 << 20) || kSanitized ? 0 : 4;
         });
         static const char *const kWhy[] = {"", "wrong result", "wrong errno", "wrong theme", "memory grew by 1 MiB or more"};
         EXPECT_EQ(status, 0) << k.what << ": " << (status >= 0 && status <= 4 ? kWhy[status] : "child killed");
