@@ -125,7 +125,9 @@ TEST_F(Players, ChildrenOfTheHostAreNeverWaitedFor) {
     ASSERT_EQ(sound_quietly(), 0);
     ASSERT_EQ(tone_quietly(), 0);
     const std::vector<vt::PlayerRun> ours = wait_for_runs(3);
-    for (const vt::PlayerRun &run : ours) ASSERT_TRUE(vt::eventually([&] { return vt::is_zombie_child(run.pid); }));
+    // Each has ended; one that ended early may already have been collected by
+    // a later call of the kit.
+    for (const vt::PlayerRun &run : ours) ASSERT_TRUE(vt::eventually([&] { return !vt::is_running_child(run.pid); }));
     velto_stop_music();
     for (const vt::PlayerRun &run : ours) EXPECT_FALSE(vt::is_child(run.pid)) << run.pid << "; children " << children();
 
