@@ -102,6 +102,11 @@ VELTO_API void        velto_shutdown(void);  /* logs "[VeltoSDK] chiuso" if init
 /* Stores a copy of path as the resource root, used as is ("" restores $VELTOSDK_PATH/Resources or
  * ./Resources); 0, or -1 for NULL or out of memory, the old root kept. */
 VELTO_API int         velto_set_resource_path(const char *path);
+/* Why the calling thread's last failing call failed: an English sentence naming the operation, the
+ * path or argument and the cause ("cannot write 'out.png': No space left on device"). Kept per thread;
+ * a later failure replaces it, a success need not clear it. Never NULL; the text stays valid until the
+ * thread's next kit call. */
+VELTO_API const char *velto_last_error(void);
 
 /* ---- canvas ---------------------------------------------------------- */
 
