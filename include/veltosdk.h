@@ -31,6 +31,8 @@
 #  define VELTO_API
 #endif
 
+#include <stdint.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -117,6 +119,40 @@ VELTO_API int           velto_canvas_height(const velto_canvas *canvas); /* 0 fo
 VELTO_API void          velto_canvas_clear(velto_canvas *canvas, velto_color color);               /* every pixel := color, alpha too */
 VELTO_API void          velto_canvas_pixel(velto_canvas *canvas, int x, int y, velto_color color); /* sets (x, y); nothing outside */
 VELTO_API velto_color   velto_canvas_pixel_get(const velto_canvas *canvas, int x, int y);          /* the pixel; {0,0,0,0} outside or NULL */
+VELTO_API velto_color  *velto_canvas_pixels(velto_canvas *canvas);      /* pixel (0, 0); row y starts y * stride pixels on; NULL for NULL */
+VELTO_API int           velto_canvas_stride(const velto_canvas *canvas); /* pixels from one row to the next (the width of a new canvas); 0 for NULL */
+
+/* A canvas over memory the caller owns and keeps alive: row y starts at pixels + y * stride; every call draws on
+ * it and never writes the stride - width pixels after a row; destroy frees only the record. NULL if pixels is NULL,
+ * a size < 1, stride < width, the rows do not fit the address space, or out of memory. */
+VELTO_API velto_canvas *velto_canvas_wrap(velto_color *pixels, int width, int height, int stride);
+/* A canvas onto the w x h rectangle at (x, y) of parent, sharing its pixels. The rectangle is first cut to the parent:
+ * the view's (0, 0) is the cut rectangle's top-left, so with x < 0 it is the parent's column 0, not its x. Every call
+ * works on a view clipped to it (reads outside it give {0,0,0,0}, as off any canvas); views of views work. The parent
+ * must outlive its views; destroy frees only the view's record. For threads, a view is one canvas with every canvas
+ * it overlaps; views that do not overlap may be drawn on at the same time. NULL if parent is NULL, w or h < 1,
+ * nothing of the rectangle is on the parent, or out of memory. */
+VELTO_API velto_canvas *velto_canvas_view(velto_canvas *parent, int x, int y, int w, int h);
+/* A new canvas of its own pixels (stride = width) with the canvas's pixels (a view's rectangle only); NULL for NULL
+ * or out of memory. */
+VELTO_API velto_canvas *velto_canvas_copy(const velto_canvas *canvas);
+/* Copies all four bytes of the w x h rectangle at (sx, sy) of src to (dx, dy) of dst: only what lies on src is
+ * copied, only what lands on dst written. src and dst may share pixels (one canvas, a view and its parent): the
+ * result is that of a copy through a temporary. Nothing for NULL or w, h < 1 (or if a temporary for two wrapped
+ * canvases over the same memory with different strides cannot be allocated). */
+VELTO_API void velto_canvas_blit(velto_canvas *dst, int dx, int dy, const velto_canvas *src, int sx, int sy, int w,
+                                 int h);
+/* velto_canvas_blit, leaving out the source pixels whose alpha is 0 (their destination pixels keep theirs). */
+VELTO_API void velto_canvas_blit_keyed(velto_canvas *dst, int dx, int dy, const velto_canvas *src, int sx, int sy,
+                                       int w, int h);
+/* The number of pixels of a and b whose four bytes are not all equal; -1 for NULL or different sizes (or out of
+ * memory). A diff of the same size gets the difference picture: differing pixels (255, 0, 0, 255), the others a's
+ * r, g, b divided by 4 with alpha 255; diff may be a or b or share pixels with them (the picture is as if a and b
+ * had been read first). A diff of another size or NULL is left alone. */
+VELTO_API long long velto_canvas_compare(const velto_canvas *a, const velto_canvas *b, velto_canvas *diff);
+/* 64-bit FNV-1a of the width and height (4 little-endian bytes each), then r, g, b, a of every pixel, top row
+ * first, left to right; equal for equal pixels whatever the stride. 0 for NULL. */
+VELTO_API uint64_t velto_canvas_hash(const velto_canvas *canvas);
 
 /* ---- shapes ---------------------------------------------------------- */
 /* One colour, no blending, each pixel clipped to the canvas; nothing for a NULL canvas. */

@@ -1,46 +1,126 @@
-// Canvas creation, clearing and per-pixel access.
+// Canvas creation, clearing and per-pixel access; canvases over the caller's
+// memory and views onto other canvases.
 #include <algorithm>
 #include <cstdlib>
 #include <new>
 
+#include "core/error.h"
 #include "raster/canvas.h"
 
 namespace {
 
 constexpr velto_color kOpaqueBlack = {0, 0, 0, 255};
 
-}  // namespace
-
-extern "C" {
-
-VELTO_API velto_canvas *velto_canvas_create(int width, int height) {
-    if (width < 1 || height < 1) return nullptr;
-    const uint64_t count = static_cast<uint64_t>(static_cast<uint32_t>(width)) * static_cast<uint32_t>(height);
-    if (count > PTRDIFF_MAX / sizeof(velto_color)) return nullptr;
+// A record over pixels that start at pixels, rows stride apart; its clip box
+// is all of it. NULL when memory runs out.
+velto_canvas *make_record(velto_color *pixels, int width, int height, int stride, bool owns_pixels) {
     velto_canvas *c = new (std::nothrow) velto_canvas;
     if (c == nullptr) return nullptr;
     c->width = width;
     c->height = height;
-    c->stride = width;
+    c->stride = stride;
+    c->pixels = pixels;
     c->clip = {0, 0, width, height};
-    c->pixels = static_cast<velto_color *>(std::malloc(static_cast<std::size_t>(count) * sizeof(velto_color)));
-    if (c->pixels == nullptr) {
-        delete c;
+    c->owns_pixels = owns_pixels;
+    return c;
+}
+
+}  // namespace
+
+namespace velto {
+
+velto_canvas *allocate_canvas(int width, int height) {
+    if (width < 1 || height < 1) return nullptr;
+    const uint64_t count = static_cast<uint64_t>(static_cast<uint32_t>(width)) * static_cast<uint32_t>(height);
+    if (count > PTRDIFF_MAX / sizeof(velto_color)) return nullptr;
+    auto *pixels = static_cast<velto_color *>(std::malloc(static_cast<std::size_t>(count) * sizeof(velto_color)));
+    if (pixels == nullptr) return nullptr;
+    velto_canvas *c = make_record(pixels, width, height, width, true);
+    if (c == nullptr) std::free(pixels);
+    return c;
+}
+
+}  // namespace velto
+
+extern "C" {
+
+VELTO_API velto_canvas *velto_canvas_create(int width, int height) {
+    velto_canvas *c = velto::allocate_canvas(width, height);
+    if (c != nullptr)
+        velto::fill_pixels(c->pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kOpaqueBlack);
+    return c;
+}
+
+VELTO_API velto_canvas *velto_canvas_wrap(velto_color *pixels, int width, int height, int stride) {
+    if (pixels == nullptr) {
+        core_set_error("velto_canvas_wrap: pixels is NULL");
         return nullptr;
     }
-    velto::fill_pixels(c->pixels, static_cast<std::size_t>(count), kOpaqueBlack);
+    if (width < 1 || height < 1) {
+        core_set_error("velto_canvas_wrap: size %d x %d is below 1", width, height);
+        return nullptr;
+    }
+    if (stride < width) {
+        core_set_error("velto_canvas_wrap: stride %d is below the width %d", stride, width);
+        return nullptr;
+    }
+    // The last row ends width pixels after its start: that many pixels must be
+    // addressable from pixels.
+    const uint64_t extent =
+        static_cast<uint64_t>(height - 1) * static_cast<uint64_t>(stride) + static_cast<uint64_t>(width);
+    if (extent > PTRDIFF_MAX / sizeof(velto_color)) {
+        core_set_error("velto_canvas_wrap: %d rows of stride %d do not fit in memory", height, stride);
+        return nullptr;
+    }
+    velto_canvas *c = make_record(pixels, width, height, stride, false);
+    if (c == nullptr) core_set_error("velto_canvas_wrap: out of memory");
+    return c;
+}
+
+VELTO_API velto_canvas *velto_canvas_view(velto_canvas *parent, int x, int y, int w, int h) {
+    if (parent == nullptr) {
+        core_set_error("velto_canvas_view: canvas is NULL");
+        return nullptr;
+    }
+    // The rectangle cut to the parent: columns left of it and rows above it are dropped,
+    // so the view starts at the first column and row it shares with it.
+    int64_t x0 = x, y0 = y, x1 = int64_t{x} + w - 1, y1 = int64_t{y} + h - 1;
+    if (w < 1 || h < 1 || !parent->clip.clip(x0, y0, x1, y1)) {
+        core_set_error("velto_canvas_view: the rectangle %d, %d, %d x %d does not meet the %d x %d canvas", x, y, w, h,
+                       parent->width, parent->height);
+        return nullptr;
+    }
+    velto_canvas *c = make_record(velto::row_ptr(parent, y0) + x0, static_cast<int>(x1 - x0 + 1),
+                                  static_cast<int>(y1 - y0 + 1), parent->stride, false);
+    if (c == nullptr) core_set_error("velto_canvas_view: out of memory");
     return c;
 }
 
 VELTO_API void velto_canvas_destroy(velto_canvas *canvas) {
     if (canvas == nullptr) return;
-    std::free(canvas->pixels);
+    if (canvas->owns_pixels) std::free(canvas->pixels);
     delete canvas;
 }
 
 VELTO_API int velto_canvas_width(const velto_canvas *canvas) { return canvas ? canvas->width : 0; }
 
 VELTO_API int velto_canvas_height(const velto_canvas *canvas) { return canvas ? canvas->height : 0; }
+
+VELTO_API int velto_canvas_stride(const velto_canvas *canvas) {
+    if (canvas == nullptr) {
+        core_set_error("velto_canvas_stride: canvas is NULL");
+        return 0;
+    }
+    return canvas->stride;
+}
+
+VELTO_API velto_color *velto_canvas_pixels(velto_canvas *canvas) {
+    if (canvas == nullptr) {
+        core_set_error("velto_canvas_pixels: canvas is NULL");
+        return nullptr;
+    }
+    return canvas->pixels;
+}
 
 VELTO_API void velto_canvas_clear(velto_canvas *canvas, velto_color color) {
     if (canvas == nullptr) return;

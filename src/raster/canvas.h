@@ -32,12 +32,18 @@ struct ClipBox {
 
 }  // namespace velto
 
+// Three kinds share the record: a plain canvas owns its pixels (stride =
+// width); a wrapped canvas draws on the caller's memory; a view draws on a
+// rectangle of another canvas, its pixels pointing at the rectangle's
+// top-left pixel and its stride the other canvas's. Only a plain canvas's
+// pixels are freed with it.
 struct velto_canvas {
-    int width;              // at least 1
-    int height;             // at least 1
-    int stride;             // pixels from the start of one row to the next, at least width
-    velto_color *pixels;    // row-major, top row first
-    velto::ClipBox clip;    // where drawing may write: the whole canvas
+    int width;            // at least 1
+    int height;           // at least 1
+    int stride;           // pixels from the start of one row to the next, at least width
+    velto_color *pixels;  // row-major, top row first
+    velto::ClipBox clip;  // where drawing may write: the whole canvas
+    bool owns_pixels;     // destroy frees pixels
 };
 
 namespace velto {
@@ -67,6 +73,11 @@ inline velto_color *row_ptr(velto_canvas *c, int64_t y) {
 inline const velto_color *row_ptr(const velto_canvas *c, int64_t y) {
     return c->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(c->stride);
 }
+
+// A new plain canvas whose pixels are not yet set: the step of
+// velto_canvas_create that velto_canvas_copy shares. NULL if a size is
+// below 1, the byte count does not fit, or memory runs out.
+velto_canvas *allocate_canvas(int width, int height);
 
 // Sets one pixel, clipped.
 inline void plot(velto_canvas *c, int64_t x, int64_t y, velto_color color) {
