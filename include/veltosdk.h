@@ -31,6 +31,8 @@
 #  define VELTO_API
 #endif
 
+#include <stddef.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -137,6 +139,16 @@ VELTO_API void velto_canvas_fill_triangle(velto_canvas *canvas, int x0, int y0, 
 VELTO_API int velto_canvas_save_bmp(const velto_canvas *canvas, const char *path);      /* 24-bit BMP; -1 on any failure, the old file kept */
 VELTO_API int velto_canvas_save_bmp_rgba(const velto_canvas *canvas, const char *path); /* 32-bit BMP with alpha; -1 on any failure */
 VELTO_API int velto_canvas_save_png(const velto_canvas *canvas, const char *path);      /* 8-bit RGBA PNG; -1 on any failure (or without PNG support) */
+
+/* An encoder gives the bytes of the file the matching save writes, in a new buffer released with velto_free:
+   0 with the buffer in *data and its length in *size, or -1 with *data NULL and *size 0 (each that is not NULL). */
+
+/* The file of velto_canvas_save_bmp, or of velto_canvas_save_bmp_rgba if with_alpha != 0; -1 for NULL, a file over
+ * 4 GiB or out of memory. */
+VELTO_API int  velto_canvas_encode_bmp(const velto_canvas *canvas, int with_alpha, unsigned char **data, size_t *size);
+/* The file of velto_canvas_save_png; -1 for NULL, out of memory or without PNG support. */
+VELTO_API int  velto_canvas_encode_png(const velto_canvas *canvas, unsigned char **data, size_t *size);
+VELTO_API void velto_free(void *data); /* releases a buffer an encoder returned; NULL is ignored */
 
 /* ---- text ------------------------------------------------------------ */
 
