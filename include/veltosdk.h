@@ -157,6 +157,18 @@ VELTO_API int velto_text_width(const char *text); /* 6 * bytes - 1 pixels, 0 for
  * skipped, any other byte leaves an empty 6-pixel cell; unset glyph pixels stay as they were. NULL: nothing. */
 VELTO_API void velto_text_draw(velto_canvas *canvas, const char *text, int x, int y, velto_color color);
 
+/* The font's metrics in pixels: a glyph's width and height, and the cell a byte takes. */
+#define VELTO_GLYPH_WIDTH  5
+#define VELTO_GLYPH_HEIGHT 7
+#define VELTO_CELL_WIDTH   6
+
+/* scale * velto_text_width(text), saturating at INT_MAX; 0 if scale < 1 */
+VELTO_API int  velto_text_width_scaled(const char *text, int scale);
+/* velto_text_draw with each font pixel a scale x scale block and cells 6 * scale wide (scale 1: velto_text_draw);
+ * nothing if scale < 1. */
+VELTO_API void velto_text_draw_scaled(velto_canvas *canvas, const char *text, int x, int y, int scale,
+                                      velto_color color);
+
 /* ---- bitmap pictures ------------------------------------------------- */
 
 /* Draws the BMP file "Icons"/name of the resource root unscaled with its top-left at (x, y): 24 or 32 bits,
