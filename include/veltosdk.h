@@ -130,6 +130,14 @@ VELTO_API void velto_canvas_circle(velto_canvas *canvas, int cx, int cy, int r, 
 VELTO_API void velto_canvas_fill_circle(velto_canvas *canvas, int cx, int cy, int r, velto_color color);   /* disc of row half-widths floor(sqrt((r+dy)(r-dy))) */
 VELTO_API void velto_canvas_fill_triangle(velto_canvas *canvas, int x0, int y0, int x1, int y1, int x2, int y2,
                                           velto_color color);                                              /* every pixel on or inside, either winding */
+/* A t x t square, top-left pixel (px - (t - 1) / 2, py - (t - 1) / 2), at every point (px, py) velto_canvas_line
+ * draws; t = 1 is velto_canvas_line, t < 1 draws nothing. */
+VELTO_API void velto_canvas_thick_line(velto_canvas *canvas, int x0, int y0, int x1, int y1, int thickness,
+                                       velto_color color);
+/* The w x h box with its corners rounded as the icons round them: two bands and four corner discs of radius
+ * min(radius, w / 2, h / 2), a negative radius the largest; nothing if w or h < 1. */
+VELTO_API void velto_canvas_fill_rounded_rect(velto_canvas *canvas, int x, int y, int w, int h, int radius,
+                                              velto_color color);
 
 /* ---- image files ----------------------------------------------------- */
 
