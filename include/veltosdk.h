@@ -31,6 +31,7 @@
 #  define VELTO_API
 #endif
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -164,6 +165,14 @@ VELTO_API void velto_canvas_circle(velto_canvas *canvas, int cx, int cy, int r, 
 VELTO_API void velto_canvas_fill_circle(velto_canvas *canvas, int cx, int cy, int r, velto_color color);   /* disc of row half-widths floor(sqrt((r+dy)(r-dy))) */
 VELTO_API void velto_canvas_fill_triangle(velto_canvas *canvas, int x0, int y0, int x1, int y1, int x2, int y2,
                                           velto_color color);                                              /* every pixel on or inside, either winding */
+/* A t x t square, top-left pixel (px - (t - 1) / 2, py - (t - 1) / 2), at every point (px, py) velto_canvas_line
+ * draws; t = 1 is velto_canvas_line, t < 1 draws nothing. */
+VELTO_API void velto_canvas_thick_line(velto_canvas *canvas, int x0, int y0, int x1, int y1, int thickness,
+                                       velto_color color);
+/* The w x h box with its corners rounded as the icons round them: two bands and four corner discs of radius
+ * min(radius, w / 2, h / 2), a negative radius the largest; nothing if w or h < 1. */
+VELTO_API void velto_canvas_fill_rounded_rect(velto_canvas *canvas, int x, int y, int w, int h, int radius,
+                                              velto_color color);
 
 /* ---- image files ----------------------------------------------------- */
 
@@ -174,12 +183,34 @@ VELTO_API int velto_canvas_save_bmp(const velto_canvas *canvas, const char *path
 VELTO_API int velto_canvas_save_bmp_rgba(const velto_canvas *canvas, const char *path); /* 32-bit BMP with alpha; -1 on any failure */
 VELTO_API int velto_canvas_save_png(const velto_canvas *canvas, const char *path);      /* 8-bit RGBA PNG; -1 on any failure (or without PNG support) */
 
+/* An encoder gives the bytes of the file the matching save writes, in a new buffer released with velto_free:
+   0 with the buffer in *data and its length in *size, or -1 with *data NULL and *size 0 (each that is not NULL). */
+
+/* The file of velto_canvas_save_bmp, or of velto_canvas_save_bmp_rgba if with_alpha != 0; -1 for NULL, a file over
+ * 4 GiB or out of memory. */
+VELTO_API int  velto_canvas_encode_bmp(const velto_canvas *canvas, int with_alpha, unsigned char **data, size_t *size);
+/* The file of velto_canvas_save_png; -1 for NULL, out of memory or without PNG support. */
+VELTO_API int  velto_canvas_encode_png(const velto_canvas *canvas, unsigned char **data, size_t *size);
+VELTO_API void velto_free(void *data); /* releases a buffer an encoder returned; NULL is ignored */
+
 /* ---- text ------------------------------------------------------------ */
 
 VELTO_API int velto_text_width(const char *text); /* 6 * bytes - 1 pixels, 0 for NULL or ""; saturates at INT_MAX */
 /* Draws text in the 5x7 font with its first cell's top-left at (x, y): bytes 32 to 126 are glyphs, a newline is
  * skipped, any other byte leaves an empty 6-pixel cell; unset glyph pixels stay as they were. NULL: nothing. */
 VELTO_API void velto_text_draw(velto_canvas *canvas, const char *text, int x, int y, velto_color color);
+
+/* The font's metrics in pixels: a glyph's width and height, and the cell a byte takes. */
+#define VELTO_GLYPH_WIDTH  5
+#define VELTO_GLYPH_HEIGHT 7
+#define VELTO_CELL_WIDTH   6
+
+/* scale * velto_text_width(text), saturating at INT_MAX; 0 if scale < 1 */
+VELTO_API int  velto_text_width_scaled(const char *text, int scale);
+/* velto_text_draw with each font pixel a scale x scale block and cells 6 * scale wide (scale 1: velto_text_draw);
+ * nothing if scale < 1. */
+VELTO_API void velto_text_draw_scaled(velto_canvas *canvas, const char *text, int x, int y, int scale,
+                                      velto_color color);
 
 /* ---- bitmap pictures ------------------------------------------------- */
 

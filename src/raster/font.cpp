@@ -177,4 +177,50 @@ VELTO_API void velto_text_draw(velto_canvas *canvas, const char *text, int x, in
     }
 }
 
+VELTO_API int velto_text_width_scaled(const char *text, int scale) {
+    if (text == nullptr || scale < 1) return 0;
+    const int64_t width = velto::text_width(std::strlen(text));
+    return width > INT_MAX / scale ? INT_MAX : static_cast<int>(width * scale);
+}
+
+VELTO_API void velto_text_draw_scaled(velto_canvas *canvas, const char *text, int x, int y, int scale,
+                                      velto_color color) {
+    if (canvas == nullptr || text == nullptr || scale < 1) return;
+    if (scale == 1) return velto_text_draw(canvas, text, x, y, color);
+    // Glyph pixel (c, r) of the cell at pen is the block of columns
+    // pen + c * s .. pen + c * s + s - 1 and rows y + r * s .. y + r * s + s - 1.
+    // Only the glyph rows that meet the clip box are visited, and a run of
+    // set pixels in a glyph row is one box, which fill_box cuts to the clip
+    // box: the work is a few boxes per visible cell whatever the scale.
+    const int64_t s = scale;
+    const velto::ClipBox &b = canvas->clip;
+    if (int64_t{b.bottom} - 1 < y) return;
+    const int64_t r_lo = b.top > y ? (int64_t{b.top} - y) / s : 0;
+    const int64_t r_hi = std::min<int64_t>(velto::kGlyphHeight - 1, (int64_t{b.bottom} - 1 - y) / s);
+    if (r_lo > r_hi) return;
+    const int64_t glyph_width = velto::kGlyphWidth * s, cell = velto::kCell * s;
+    int64_t pen = x;
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p != 0; ++p) {
+        const unsigned ch = *p;
+        if (ch == '\n') continue;  // no second line: the pen stays
+        if (pen >= b.right) break;  // nothing further can show
+        if (ch >= 32 && ch <= 126 && pen + glyph_width > b.left) {
+            const uint8_t *rows = kGlyphRows.rows[ch - 32];
+            for (int64_t r = r_lo; r <= r_hi; ++r) {
+                const int64_t top = int64_t{y} + r * s;
+                for (unsigned bits = rows[r], c = 0; bits != 0;) {
+                    if ((bits & 1u) == 0) {
+                        bits >>= 1, ++c;
+                        continue;
+                    }
+                    const unsigned first = c;
+                    while (bits & 1u) bits >>= 1, ++c;
+                    velto::fill_box(canvas, pen + first * s, top, pen + c * s - 1, top + s - 1, color);
+                }
+            }
+        }
+        pen += cell;
+    }
+}
+
 }  // extern "C"

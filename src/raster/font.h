@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "veltosdk.h"
+
 namespace velto {
 
 // Glyphs for the bytes 32 to 126: five column bytes each, left to right; in a
@@ -15,6 +17,8 @@ extern const uint8_t kFont[95][5];
 constexpr int kGlyphWidth = 5;
 constexpr int kGlyphHeight = 7;
 constexpr int kCell = 6;  // a glyph and one blank column: the pen's step per byte
+static_assert(kGlyphWidth == VELTO_GLYPH_WIDTH && kGlyphHeight == VELTO_GLYPH_HEIGHT && kCell == VELTO_CELL_WIDTH,
+              "the public font metrics are the font's");
 
 // The width of a text of n bytes: n cells less the last blank column, 0 for
 // none. Exact for any length a string can have.

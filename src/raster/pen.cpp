@@ -166,3 +166,16 @@ void ring(Pen &p, Coord cx, Coord cy, Coord r, int t, velto_color c) {
 }
 
 }  // namespace velto
+
+extern "C" {
+
+// The icons' rounded box, painted through the canvas pen so that it has
+// exactly the pixels an icon gets from the same box.
+VELTO_API void velto_canvas_fill_rounded_rect(velto_canvas *canvas, int x, int y, int w, int h, int radius,
+                                              velto_color color) {
+    if (canvas == nullptr) return;
+    velto::CanvasPen pen(canvas);
+    velto::fill_rounded_rect(pen, x, y, w, h, radius, color);
+}
+
+}  // extern "C"
