@@ -19,6 +19,8 @@
 #ifndef VELTOSDK_H
 #define VELTOSDK_H
 
+#include <stddef.h> /* size_t */
+
 #if defined(_WIN32)
 #  if defined(VELTO_BUILDING)
 #    define VELTO_API __declspec(dllexport)
@@ -192,6 +194,15 @@ VELTO_API int  velto_canvas_encode_bmp(const velto_canvas *canvas, int with_alph
 /* The file of velto_canvas_save_png; -1 for NULL, out of memory or without PNG support. */
 VELTO_API int  velto_canvas_encode_png(const velto_canvas *canvas, unsigned char **data, size_t *size);
 VELTO_API void velto_free(void *data); /* releases a buffer an encoder returned; NULL is ignored */
+
+/* A load tells BMP from PNG by the file's first bytes and makes a new canvas of the picture's size (free it with
+   velto_canvas_destroy) holding its pixels as stored, alpha included. BMP: as velto_icon_draw_bitmap takes them,
+   pixels with alpha 0 kept. PNG: every standard kind, each sample to 8 bits (16-bit: the high byte), tRNS as
+   alpha, no gamma or colour correction. Pictures over 65535 pixels a side or 2^28 pixels are refused; a
+   failure leaves its reason in velto_last_error. */
+
+VELTO_API velto_canvas *velto_canvas_load(const char *path);                      /* NULL if NULL, not a regular file, not a BMP or PNG, truncated or corrupt */
+VELTO_API velto_canvas *velto_canvas_load_memory(const void *data, size_t size); /* the same from size bytes at data; NULL as velto_canvas_load */
 
 /* ---- text ------------------------------------------------------------ */
 

@@ -1,0 +1,52 @@
+// The picture loader fed arbitrary bytes. A canvas that comes back is read
+// whole and, for a BMP, compared with what drawing the same bytes paints: the
+// two share the reader, and only pixels with alpha 0 may differ (drawing
+// leaves them out). A refusal must give a reason.
+#include <cstdint>
+#include <cstring>
+
+#include "core/error.h"
+#include "raster/bmp_read.h"
+#include "raster/canvas.h"
+#include "veltosdk.h"
+
+namespace {
+
+constexpr velto_color kMark = {1, 2, 3, 4};
+volatile uint64_t sink;  // keeps the reads of every pixel
+
+bool same(velto_color a, velto_color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    core_set_error("%s", "");
+    velto_canvas *c = velto_canvas_load_memory(data, size);
+    if (c == nullptr) {
+        if (velto_last_error()[0] == '\0') __builtin_trap();
+        return 0;
+    }
+    const int w = velto_canvas_width(c), h = velto_canvas_height(c);
+    if (w < 1 || h < 1 || w > 65535 || h > 65535 || int64_t{w} * h > (int64_t{1} << 28)) __builtin_trap();
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t *row = reinterpret_cast<const uint8_t *>(velto::row_ptr(c, y));
+        for (size_t i = 0; i < 4 * static_cast<size_t>(w); ++i) hash = (hash ^ row[i]) * 0x100000001b3ull;
+    }
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M') {
+        velto_canvas *drawn = velto_canvas_create(w, h);
+        if (drawn == nullptr) __builtin_trap();
+        velto_canvas_clear(drawn, kMark);
+        velto::MemorySource src(data, size);
+        if (velto::draw_bmp(drawn, src, 0, 0) != 0) __builtin_trap();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const velto_color loaded = velto::row_ptr(c, y)[x];
+                if (!same(velto::row_ptr(drawn, y)[x], loaded.a == 0 ? kMark : loaded)) __builtin_trap();
+            }
+        velto_canvas_destroy(drawn);
+    }
+    velto_canvas_destroy(c);
+    sink = hash;
+    return 0;
+}
