@@ -458,6 +458,7 @@ TEST(ResourceFaults, MissingAndUnreadableFoldersFailCleanly) {
     EXPECT_EQ(velto_icon_draw_bitmap(c.get(), "logo", 0, 0), -1);
     EXPECT_EQ(velto_theme_load(&t, "dark"), -1);
     EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(velto_last_error(), "cannot load '" + dir.path() + "/nowhere/UI/dark': No such file or directory");
     EXPECT_EQ(velto_theme_save(&t, "dark"), -1);
     EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(velto_last_error(), "cannot create '" + dir.path() + "/nowhere/UI/dark': No such file or directory");
@@ -480,7 +481,8 @@ TEST(ResourceFaults, MissingAndUnreadableFoldersFailCleanly) {
         velto_theme_light(&u);
         if (velto_icon_draw_bitmap(c.get(), "logo", 0, 0) != -1) return 1;
         if (velto_theme_load(&u, "dark") != -1) return 1;
-        return errno == EACCES ? 0 : 3;
+        if (errno != EACCES) return 3;
+        return velto_last_error() == "cannot load '" + root + "/UI/dark': Permission denied" ? 0 : 4;
     });
     EXPECT_EQ(rc, 0);
     chmod((root + "/Icons").c_str(), 0755);
