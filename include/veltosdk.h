@@ -19,8 +19,6 @@
 #ifndef VELTOSDK_H
 #define VELTOSDK_H
 
-#include <stddef.h> /* size_t */
-
 #if defined(_WIN32)
 #  if defined(VELTO_BUILDING)
 #    define VELTO_API __declspec(dllexport)
@@ -33,8 +31,8 @@
 #  define VELTO_API
 #endif
 
-#include <stddef.h>
-#include <stdint.h>
+#include <stddef.h> /* size_t */
+#include <stdint.h> /* uint64_t */
 
 #ifdef __cplusplus
 extern "C" {
@@ -250,13 +248,23 @@ VELTO_API void velto_theme_light(velto_theme *theme);   /* the light palette int
 VELTO_API int velto_theme_load(velto_theme *theme, const char *name);
 /* writes the theme file "UI"/name (264 bytes); -1 if NULL or on any failure, the old file kept */
 VELTO_API int velto_theme_save(const velto_theme *theme, const char *name);
+/* velto_theme_load of the file at path, anywhere (a regular file of at most 64 KiB); -1 as velto_theme_load,
+ * theme untouched */
+VELTO_API int velto_theme_load_file(velto_theme *theme, const char *path);
+/* writes velto_theme_save's 264 bytes to path, anywhere, the same way; -1 if NULL or on any failure, the old file kept */
+VELTO_API int velto_theme_save_file(const velto_theme *theme, const char *path);
+/* velto_theme_load's scan of text (up to its NUL); -1 if NULL, longer than 64 KiB or out of memory, theme untouched */
+VELTO_API int velto_theme_parse(velto_theme *theme, const char *text);
+/* the 264 bytes velto_theme_save writes and a NUL into buf; 0, or -1 if NULL or size < 265 (buf untouched) */
+VELTO_API int velto_theme_format(const velto_theme *theme, char *buf, size_t size);
 
 /* ---- widgets --------------------------------------------------------- */
 
 /* Each constructor makes a widget that paints on canvas in the colours of theme;
  * both are kept by pointer (not owned) and must outlive its last paint. Texts
  * are copied, a NULL text stored as ""; a value is clamped to [0, 1], one that
- * is not a number stored as 0. NULL if canvas or theme is NULL or memory runs out. */
+ * is not a number stored as 0. NULL if canvas or theme is NULL or memory runs out (the reason names the
+ * constructor: "velto_widget_button: canvas is NULL"). */
 
 /* surface body with a border and a 12-pixel accent title bar */
 VELTO_API velto_widget *velto_widget_window(velto_canvas *canvas, const velto_theme *theme, const char *title, int x,
@@ -351,7 +359,8 @@ VELTO_API void velto_widget_draw(velto_widget *widget);
 /* ---- sound ----------------------------------------------------------- */
 
 /* Each call that starts the audio player returns -1, logging nothing as played, when the player cannot be
-   started (none was built in, it cannot be executed, or it cannot play that kind of file). */
+   started (none was built in, it cannot be executed, or it cannot play that kind of file); velto_last_error
+   then names the file, the player and the cause. */
 
 VELTO_API int  velto_play_sound(const char *name); /* effect from "Sounds", played in the background; -1 if NULL, missing or not a playable sound */
 VELTO_API int  velto_play_music(const char *name); /* stops the music, then plays "Music"/name in a player process; -1 if NULL (music untouched), missing or no process */

@@ -12,6 +12,7 @@
 namespace {
 
 thread_local char last_error[1024];
+thread_local unsigned error_count = 0;
 
 }  // namespace
 
@@ -21,6 +22,7 @@ void core_set_error(const char *format, ...) {
     va_start(args, format);
     std::vsnprintf(last_error, sizeof last_error, format, args);
     va_end(args);
+    ++error_count;  // unsigned: wraps, never overflows
     errno = saved;
 }
 
@@ -40,6 +42,8 @@ void core_set_error_errno(const char *action, const char *path, int errnum) {
     }
     errno = saved;
 }
+
+unsigned core_error_count(void) { return error_count; }
 
 namespace velto {
 

@@ -25,6 +25,17 @@ void core_set_error(const char *format, ...);
  * characters escaped. Leaves errno as it was. */
 void core_set_error_errno(const char *action, const char *path, int errnum);
 
+/* How many reasons the calling thread has been given so far (counting on
+ * from wherever it wraps). A caller that hands work to code which may set a
+ * reason of its own compares the count before and after, and sets its own,
+ * more general one only when nothing did:
+ *
+ *   const unsigned before = core_error_count();
+ *   if (produce(ctx, sink) != 0 && core_error_count() == before)
+ *       core_set_error_errno("write", path, errno);
+ */
+unsigned core_error_count(void);
+
 #ifdef __cplusplus
 }  // extern "C"
 

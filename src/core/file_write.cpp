@@ -16,6 +16,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/error.h"
+
 struct core_file_sink {
     int fd;
     bool failed;  // sticky: once a write fails, every later one fails too
@@ -79,6 +81,12 @@ struct Target {
     bool regular = false;   // a regular file, which a failure removes
 };
 
+// A failure to open: the reason names the step and the path, errno stays.
+bool refuse(const char *action, const char *path) {
+    core_set_error_errno(action, path, errno);
+    return false;
+}
+
 // CORE_FILE_REPLACE: a device, a FIFO or a socket at the path is written in
 // place (without blocking on a FIFO nobody reads); anything else, a link
 // included, is replaced by a new file renamed over it at the end. The new
@@ -89,24 +97,25 @@ bool open_replacement(const char *path, Target &t) {
     const bool exists = lstat(path, &st) == 0;
     if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
         t.fd = open(path, O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (t.fd < 0) return false;
+        if (t.fd < 0) return refuse("open", path);
         const int flags = fcntl(t.fd, F_GETFL);
         if (flags >= 0) fcntl(t.fd, F_SETFL, flags & ~O_NONBLOCK);
         return true;
     }
+    // The new file is named in the reason as the path it is to become.
     for (unsigned attempt = 0; attempt < 100 && t.fd < 0; ++attempt) {
         t.temporary = temporary_name(path, attempt);
         t.fd = open(t.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (t.fd < 0 && errno != EEXIST) return false;
+        if (t.fd < 0 && errno != EEXIST) return refuse("create", path);
     }
-    if (t.fd < 0) return false;
+    if (t.fd < 0) return refuse("create", path);
     t.regular = true;
     if (exists && S_ISREG(st.st_mode) && fchmod(t.fd, st.st_mode & 07777) != 0) {
         const int cause = errno;
         close(t.fd);
         unlink(t.temporary.c_str());
         errno = cause;
-        return false;
+        return refuse("create", path);
     }
     return true;
 }
@@ -117,32 +126,58 @@ bool open_fresh(const char *path, Target &t) {
     unlink(path);  // a failure shows in the exclusive creation
     t.fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     t.regular = true;
-    return t.fd >= 0;
+    return t.fd >= 0 || refuse("create", path);
 }
 
 // Writes what produce gives into the target, closes it and, for a new file,
 // renames it over path. After a failure a new or regular file is removed
-// (a device stays), and errno holds the cause. Frees buffer.
+// (a device stays), errno holds the cause and the reason is set by the rule
+// of file_write.h. Frees buffer.
 int finish(Target &t, const char *path, unsigned char *buffer, int (*produce)(void *, core_file_sink *), void *ctx) {
     core_file_sink sink = {t.fd, false, 0, 0, buffer};
+    const unsigned reasons_before = core_error_count();
     bool ok = produce(ctx, &sink) == 0;
-    int cause = sink.failed ? sink.error : errno;
+    int cause = errno;
     ok = ok && flush(sink);
-    if (!ok && sink.failed) cause = sink.error;
+    const char *failed_step = nullptr;  // the writer's own step that failed, if one did
+    if (sink.failed) {
+        cause = sink.error;
+        failed_step = "write";
+    }
     if (close(t.fd) != 0 && ok) {  // a full disk may only show here
         ok = false;
         cause = errno;
+        failed_step = "write";
     }
     const char *written = t.temporary.empty() ? path : t.temporary.c_str();
     if (ok && !t.temporary.empty() && rename(written, path) != 0) {
         ok = false;
         cause = errno;
+        failed_step = "replace";
     }
     std::free(buffer);
     if (ok) return 0;
     if (t.regular) unlink(written);  // a cut-off file must not pass for a whole one
-    errno = cause != 0 ? cause : EIO;
+    if (cause == 0) cause = EIO;
+    if (failed_step != nullptr || core_error_count() == reasons_before)
+        core_set_error_errno(failed_step != nullptr ? failed_step : "write", path, cause);
+    errno = cause;
     return -1;
+}
+
+// The buffer of a sink, or null with the reason set.
+unsigned char *sink_buffer(const char *path) {
+    auto *buffer = static_cast<unsigned char *>(std::malloc(kBufferSize));
+    if (buffer == nullptr) core_set_error_errno("write", path, ENOMEM);
+    return buffer;
+}
+
+// Null for the path or the producer: nothing is touched.
+bool arguments_given(const void *path, int (*produce)(void *, core_file_sink *)) {
+    if (path != nullptr && produce != nullptr) return true;
+    core_set_error_errno("write", static_cast<const char *>(path), EINVAL);
+    errno = EINVAL;
+    return false;
 }
 
 
@@ -168,9 +203,10 @@ int core_sink_write(core_file_sink *sink, const void *data, std::size_t n) {
 
 
 int core_write_file(const char *path, int mode, int (*produce)(void *ctx, core_file_sink *sink), void *ctx) {
+    if (!arguments_given(path, produce)) return -1;
     // Taken before the file is touched, so that running out of memory leaves
     // the path as it was.
-    auto *buffer = static_cast<unsigned char *>(std::malloc(kBufferSize));
+    unsigned char *buffer = sink_buffer(path);
     if (buffer == nullptr) return -1;
     Target t;
     bool opened = false;
@@ -178,6 +214,7 @@ int core_write_file(const char *path, int mode, int (*produce)(void *ctx, core_f
         opened = mode == CORE_FILE_FRESH ? open_fresh(path, t) : open_replacement(path, t);
     } catch (...) {  // out of memory for the new file's name
         errno = ENOMEM;
+        refuse("create", path);
     }
     if (!opened) {
         const int cause = errno;
@@ -190,17 +227,25 @@ int core_write_file(const char *path, int mode, int (*produce)(void *ctx, core_f
 
 int core_write_new_file(char *path_template, int suffix_length, int (*produce)(void *ctx, core_file_sink *sink),
                         void *ctx) {
-    auto *buffer = static_cast<unsigned char *>(std::malloc(kBufferSize));
+    if (!arguments_given(path_template, produce)) return -1;
+    unsigned char *buffer = sink_buffer(path_template);
     if (buffer == nullptr) return -1;
+    // A failed creation may leave its last try in the six "X": the reason
+    // names the template as it was given, which goes back in place.
+    char *given = strdup(path_template);
     Target t;
     t.fd = mkostemps(path_template, suffix_length, O_CLOEXEC);
     t.regular = true;
     if (t.fd < 0) {
         const int cause = errno;
+        if (given != nullptr) std::memcpy(path_template, given, std::strlen(given));
+        std::free(given);
         std::free(buffer);
         errno = cause;
+        refuse("create", path_template);
         return -1;
     }
+    std::free(given);
     return finish(t, path_template, buffer, produce, ctx);
 }
 

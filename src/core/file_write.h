@@ -37,31 +37,50 @@ int core_sink_write(core_file_sink *sink, const void *data, size_t n);
 /* Opens path by mode, lets produce write into the sink (0 for success),
  * flushes and closes. 0, or -1 when the file cannot be opened, produce fails,
  * a write or the close fails; after a failure a regular file at the path is
- * removed (a device such as /dev/full stays). */
+ * removed (a device such as /dev/full stays).
+ *
+ * After a failure errno holds the cause and velto_last_error the reason:
+ * - a step of the writer's own that failed sets it, whatever produce said:
+ *   "cannot create 'P': ..." (the new file, or P itself for CORE_FILE_FRESH),
+ *   "cannot open 'P': ..." (a device written in place), "cannot write 'P':
+ *   ..." (a write into the sink, the flush or the close; for example
+ *   "No space left on device"), "cannot replace 'P': ..." (the rename);
+ * - a producer that fails for a reason of its own (no write failed) may set
+ *   it with core_set_error before it returns -1, and it is kept;
+ * - a producer that fails without one gets "cannot write 'P': <errno>".
+ * A success leaves the reason as it was. */
 int core_write_file(const char *path, int mode, int (*produce)(void *ctx, core_file_sink *sink), void *ctx);
 
 /* Creates a file of a new name and writes it as core_write_file does. The
  * name is path_template with the six "X" that stand before its last
  * suffix_length characters replaced so that no entry of that name exists
  * (written back into path_template); the file is created exclusively with
- * mode 0600. After a failure it is removed. */
+ * mode 0600. After a failure it is removed, with errno and the reason as for
+ * core_write_file; a failed creation names the template as it was given,
+ * which is left in path_template. */
 int core_write_new_file(char *path_template, int suffix_length, int (*produce)(void *ctx, core_file_sink *sink),
                         void *ctx);
 
 #ifdef __cplusplus
 }  // extern "C"
 
+#include <cerrno>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 namespace velto {
 namespace file_write_detail {
 
-// Runs the callable at ctx; an exception fails the save and goes no further.
+// Runs the callable at ctx; an exception fails the save and goes no further
+// (running out of memory shows as errno ENOMEM in the reason).
 template <typename Producer>
 int call_producer(void *ctx, core_file_sink *sink) noexcept {
     try {
         return (*static_cast<Producer *>(ctx))(*sink) ? 0 : -1;
+    } catch (const std::bad_alloc &) {
+        errno = ENOMEM;
+        return -1;
     } catch (...) {
         return -1;
     }

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "core/error.h"
+
 namespace velto {
 namespace {
 
@@ -37,13 +39,17 @@ VELTO_API void velto_shutdown(void) {
 }
 
 VELTO_API int velto_set_resource_path(const char *path) {
-    if (path == nullptr) return -1;
+    if (path == nullptr) {
+        core_set_error("velto_set_resource_path: path is NULL");
+        return -1;
+    }
     try {
         std::string copy = path;  // made before the lock: a lookup never waits for an allocation
         velto::GlobalState &s = state();
         const std::lock_guard<std::mutex> hold(s.lock);
         s.resource_path.swap(copy);
     } catch (...) {  // out of memory: keep the old root
+        core_set_error("velto_set_resource_path: out of memory for a copy of the path");
         return -1;
     }
     return 0;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/error.h"
 #include "core/file_read.h"
 
 extern char **environ;
@@ -70,13 +71,35 @@ bool player_takes(const char *program, const char *file) {
     return std::strcmp(base_name(program), "aplay") != 0 || is_wav(file);
 }
 
-// A regular file this process may execute. posix_spawn reports a failed
-// exec itself where it can, but not every implementation can (one that
-// forks instead of sharing memory with the child only sees exit status
-// 127), so a player that is plainly missing is caught before.
-bool can_execute(const char *program) {
+// 0 for a regular file this process may execute, else the errno that tells
+// why not. posix_spawn reports a failed exec itself where it can, but not
+// every implementation can (one that forks instead of sharing memory with
+// the child only sees exit status 127), so a player that is plainly missing
+// is caught before.
+int why_not_executable(const char *program) {
     struct stat st {};
-    return stat(program, &st) == 0 && S_ISREG(st.st_mode) && access(program, X_OK) == 0;
+    if (stat(program, &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return EACCES;  // what an exec of it would say
+    return access(program, X_OK) == 0 ? 0 : errno;
+}
+
+// The reason of a player that was not started for file: "cannot play 'file'
+// with 'program': " and the text of errnum, else cause; without a program
+// "cannot play 'file': " and cause.
+void refuse_play(const char *file, const char *program, int errnum, const char *cause = "") {
+    try {
+        if (*program == '\0') {
+            core_set_error("cannot play %s: %s", quoted(file).c_str(), cause);
+            return;
+        }
+        const std::string action = "play " + quoted(file) + " with";
+        if (errnum != 0)
+            core_set_error_errno(action.c_str(), program, errnum);
+        else
+            core_set_error("cannot %s %s: %s", action.c_str(), quoted(program).c_str(), cause);
+    } catch (...) {
+        core_set_error("cannot play a file: out of memory");
+    }
 }
 
 void remove_file(const std::string &path) {
@@ -100,42 +123,64 @@ void set_player_program(const char *path) {
 
 pid_t start_player(const char *file) {
     const char *program = player_program();
-    if (*program == '\0' || !can_execute(program) || !player_takes(program, file)) return -1;
+    if (*program == '\0') {
+        refuse_play(file, program, 0, "no audio player was built in");
+        return -1;
+    }
+    if (const int why = why_not_executable(program); why != 0) {
+        refuse_play(file, program, why);
+        return -1;
+    }
+    if (!player_takes(program, file)) {
+        refuse_play(file, program, 0, "it is given WAV files only");
+        return -1;
+    }
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attr;
-    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
-    if (posix_spawnattr_init(&attr) != 0) {
+    if (const int rc = posix_spawn_file_actions_init(&actions); rc != 0) {
+        refuse_play(file, program, rc);
+        return -1;
+    }
+    if (const int rc = posix_spawnattr_init(&attr); rc != 0) {
         posix_spawn_file_actions_destroy(&actions);
+        refuse_play(file, program, rc);
         return -1;
     }
     // The player reads nothing from the host and inherits only its standard
     // output and error; it starts with no signal blocked and the default
     // action for the signals that stop it, whatever the calling thread has.
-    bool ok = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) == 0;
+    int failure = 0;  // the error of the first step that failed
+    auto step = [&failure](int rc) {
+        if (failure == 0) failure = rc;
+        return failure == 0;
+    };
+    bool ok = step(posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0));
     short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
 #if defined(__APPLE__)
     flags |= POSIX_SPAWN_CLOEXEC_DEFAULT;
-    ok = ok && posix_spawn_file_actions_addinherit_np(&actions, 1) == 0 &&
-         posix_spawn_file_actions_addinherit_np(&actions, 2) == 0;
+    ok = ok && step(posix_spawn_file_actions_addinherit_np(&actions, 1)) &&
+         step(posix_spawn_file_actions_addinherit_np(&actions, 2));
 #else
-    ok = ok && posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
+    ok = ok && step(posix_spawn_file_actions_addclosefrom_np(&actions, 3));
 #endif
     sigset_t none, defaults;
     sigemptyset(&none);
     sigemptyset(&defaults);
     for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGCHLD}) sigaddset(&defaults, sig);
-    ok = ok && posix_spawnattr_setflags(&attr, flags) == 0 && posix_spawnattr_setsigmask(&attr, &none) == 0 &&
-         posix_spawnattr_setsigdefault(&attr, &defaults) == 0;
+    ok = ok && step(posix_spawnattr_setflags(&attr, flags)) && step(posix_spawnattr_setsigmask(&attr, &none)) &&
+         step(posix_spawnattr_setsigdefault(&attr, &defaults));
 
     // posix_spawn reports a program that cannot be executed as an error and
     // collects the child it made for the attempt itself.
     pid_t pid = -1;
     char *argv[] = {const_cast<char *>(base_name(program)), const_cast<char *>(file), nullptr};
-    if (ok && posix_spawn(&pid, program, &actions, &attr, argv, environ) != 0) pid = -1;
+    if (ok && !step(posix_spawn(&pid, program, &actions, &attr, argv, environ))) pid = -1;
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
-    return ok && pid > 0 ? pid : -1;
+    if (ok && pid > 0) return pid;
+    refuse_play(file, program, failure != 0 ? failure : ECHILD);
+    return -1;
 }
 
 int start_background_player(const char *file, const std::string &remove_after) {
@@ -151,6 +196,7 @@ int start_background_player(const char *file, const std::string &remove_after) {
         return 0;
     } catch (...) {  // out of memory for the record or the name
         remove_file(remove_after);
+        refuse_play(file, "", 0, "out of memory");
         return -1;
     }
 }

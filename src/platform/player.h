@@ -19,7 +19,8 @@ std::mutex &sound_lock();
 // input from /dev/null and no other descriptor of the host than 0, 1 and 2.
 // Returns the child's id, which the caller owns (it alone may signal and wait
 // for it), or -1 when no player was started: none was built in, it cannot be
-// executed, or it cannot play this kind of file.
+// executed, or it cannot play this kind of file; the reason then says which
+// ("cannot play 'f.mp3' with '/usr/bin/aplay': it is given WAV files only").
 pid_t start_player(const char *file);
 
 // Makes the players started from now on run the program at path (copied)
@@ -30,7 +31,8 @@ void set_player_program(const char *path);
 // Starts the player on file as a child that plays to its end without being
 // watched, recorded so that reap_background_players can collect it once it has
 // ended; remove_after (if not empty) is a file of the kit's own, removed then.
-// 0 when the child was started, -1 otherwise (remove_after is removed then).
+// 0 when the child was started, -1 otherwise (remove_after is removed then,
+// and the reason set).
 int start_background_player(const char *file, const std::string &remove_after = std::string());
 
 // Collects every recorded background player that has ended, each by its own id

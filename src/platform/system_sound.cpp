@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/error.h"
 #include "core/file_read.h"
 #include "platform/player.h"
 
@@ -59,6 +61,17 @@ bool audio_signature(const unsigned char *h, size_t size) {
     return mpeg_frame(h, size);
 }
 
+// A sound that is not registered: status, with "cannot play 'path': cause"
+// as the reason.
+int refuse_sound(const char *path, int status, const char *cause) {
+    try {
+        core_set_error("cannot play %s: %s", quoted(path).c_str(), cause);
+    } catch (...) {
+        core_set_error("cannot play a sound: %s", cause);
+    }
+    return status;
+}
+
 }  // namespace
 
 const FileUrl *file_url_create(const char *bytes, long length) {
@@ -88,25 +101,35 @@ const FileUrl *file_url_create(const char *bytes, long length) {
 void file_url_release(const FileUrl *url) { delete url; }
 
 int system_sound_create(const FileUrl *url, unsigned *id) {
-    if (url == nullptr || id == nullptr) return kSoundUnreadable;
-    std::FILE *f = fopen_regular(url->path.c_str());
-    if (f == nullptr) return kSoundUnreadable;
+    if (url == nullptr || id == nullptr) {
+        core_set_error("cannot register a system sound: %s is NULL", url == nullptr ? "the URL" : "the identifier");
+        return kSoundUnreadable;
+    }
+    const char *path = url->path.c_str();
+    std::FILE *f = fopen_regular(path);
+    if (f == nullptr) {
+        core_set_error_errno("play", path, errno);
+        return kSoundUnreadable;
+    }
     unsigned char head[12];
     const size_t size = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
-    if (!audio_signature(head, size)) return kSoundNotAudio;
-    if (s_sounds.size() >= UINT_MAX) return kSoundNoRoom;
+    if (!audio_signature(head, size)) return refuse_sound(path, kSoundNotAudio, "not a WAV, AIFF, MP3 or M4A sound");
+    if (s_sounds.size() >= UINT_MAX) return refuse_sound(path, kSoundNoRoom, "every system sound identifier is taken");
     try {
         s_sounds.push_back(url->path);
     } catch (...) {
-        return kSoundNoRoom;
+        return refuse_sound(path, kSoundNoRoom, "out of memory");
     }
     *id = static_cast<unsigned>(s_sounds.size());
     return kSoundOk;
 }
 
 int system_sound_play(unsigned id) {
-    if (id < 1 || id > s_sounds.size()) return -1;
+    if (id < 1 || id > s_sounds.size()) {
+        core_set_error("cannot play system sound %u: no sound has that identifier", id);
+        return -1;
+    }
     return start_background_player(s_sounds[id - 1].c_str());
 }
 

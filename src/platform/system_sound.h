@@ -17,11 +17,13 @@ void file_url_release(const FileUrl *url);
 
 // Registers the file at url as a system sound and stores its identifier in
 // *id. Returns 0 on success; any other value means the file is not a sound
-// that can be played, and *id is left as it was.
+// that can be played, and *id is left as it was. The stand-in sets the
+// reason of a failure; the caller sets one where the service gives none.
 int system_sound_create(const FileUrl *url, unsigned *id);
 
 // Plays a registered system sound in the background and returns at once: 0,
-// or -1 when it cannot be started (an unknown identifier, or no player).
+// or -1 when it cannot be started (an unknown identifier, or no player), with
+// the reason set as for system_sound_create.
 int system_sound_play(unsigned id);
 
 }  // namespace velto

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/error.h"
 #include "core/file_read.h"
 #include "core/state.h"
 #include "platform/player.h"
@@ -37,14 +38,48 @@ void stop_music_player() {
     if (r == pid) note_ended_player(pid, status);
 }
 
+// Plays the sound file at path through the system-sound service: 0, or -1
+// with the reason set (the service's own where it gives one).
 int play_system_sound(const std::string &path) {
+    const unsigned reasons_before = core_error_count();
     const FileUrl *url = file_url_create(path.data(), static_cast<long>(path.size()));
-    if (url == nullptr) return -1;
-    unsigned id = 0;
-    const int status = system_sound_create(url, &id);
-    file_url_release(url);
-    if (status != 0) return -1;
-    return system_sound_play(id);  // never disposed: each played sound stays registered
+    int status = -1;
+    const char *cause = "no file URL can be made of the path";
+    if (url != nullptr) {
+        unsigned id = 0;
+        status = system_sound_create(url, &id);
+        file_url_release(url);
+        cause = "the system does not take it for a sound";
+        if (status == 0) {
+            status = system_sound_play(id);  // never disposed: each played sound stays registered
+            cause = "the sound could not be started";
+        }
+    }
+    if (status == 0) return 0;
+    if (core_error_count() == reasons_before)
+        core_set_error("cannot play %s: %s (status %d)", quoted(path.c_str()).c_str(), cause, status);
+    return -1;
+}
+
+// A name refused before any lookup: -1 with the reason naming call.
+int refuse_name(const char *call, const char *what, const char *name) {
+    try {
+        if (name == nullptr)
+            core_set_error("%s: name is NULL", call);
+        else
+            core_set_error("cannot play %s %s: the name leaves the resource folder", what, quoted(name).c_str());
+    } catch (...) {
+        core_set_error("%s: the name leaves the resource folder", call);
+    }
+    return -1;
+}
+
+// A file the lookup did not find: -1, the reason set before the log line
+// (whose writing may change errno).
+int not_found(const std::string &path, const char *log_line) {
+    core_set_error_errno("play", path.c_str(), errno);
+    std::fprintf(stderr, "%s%s\n", log_line, printable(path).c_str());
+    return -1;
 }
 
 }  // namespace
@@ -67,17 +102,15 @@ extern "C" {
 VELTO_API int velto_play_sound(const char *name) {
     const std::lock_guard<std::mutex> hold(velto::sound_lock());
     velto::reap_background_players();
-    if (name == nullptr || !velto::name_stays_inside(name)) return -1;
+    if (name == nullptr || !velto::name_stays_inside(name)) return velto::refuse_name(__func__, "sound", name);
     try {
         const std::string path = velto::resolve_resource("Sounds", name);
-        if (!velto::can_open(path)) {
-            std::fprintf(stderr, "[VeltoSDK] suono non trovato: %s\n", velto::printable(path).c_str());
-            return -1;
-        }
+        if (!velto::can_open(path)) return velto::not_found(path, "[VeltoSDK] suono non trovato: ");
         if (velto::play_system_sound(path) != 0) return -1;
         std::fprintf(stderr, "[VeltoSDK] suono: %s\n", velto::printable(path).c_str());
         return 0;
-    } catch (...) {  // out of memory
+    } catch (...) {
+        core_set_error("velto_play_sound: out of memory");
         return -1;
     }
 }
@@ -85,21 +118,20 @@ VELTO_API int velto_play_sound(const char *name) {
 VELTO_API int velto_play_music(const char *name) {
     const std::lock_guard<std::mutex> hold(velto::sound_lock());
     velto::reap_background_players();
-    if (name == nullptr || !velto::name_stays_inside(name)) return -1;  // the music goes on
+    // The music goes on.
+    if (name == nullptr || !velto::name_stays_inside(name)) return velto::refuse_name(__func__, "music", name);
     // Stopped before the lookup: a missing file still ends the music playing.
     velto::stop_music_player();
     try {
         const std::string path = velto::resolve_resource("Music", name);
-        if (!velto::can_open(path)) {
-            std::fprintf(stderr, "[VeltoSDK] musica non trovata: %s\n", velto::printable(path).c_str());
-            return -1;
-        }
+        if (!velto::can_open(path)) return velto::not_found(path, "[VeltoSDK] musica non trovata: ");
         const pid_t pid = velto::start_player(path.c_str());
-        if (pid < 0) return -1;
+        if (pid < 0) return -1;  // the reason is the player's
         velto::s_music_pid = pid;
         std::fprintf(stderr, "[VeltoSDK] musica: %s\n", velto::printable(path).c_str());
         return 0;
-    } catch (...) {  // out of memory
+    } catch (...) {
+        core_set_error("velto_play_music: out of memory");
         return -1;
     }
 }

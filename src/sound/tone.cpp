@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/error.h"
 #include "core/file_write.h"
 #include "core/little_endian.h"
 #include "platform/player.h"
@@ -98,23 +99,35 @@ VELTO_API int velto_play_tone(double frequency_hz, int duration_ms) {
         const std::lock_guard<std::mutex> hold(sound_lock());
         reap_background_players();
     }
-    if (!std::isfinite(frequency_hz) || frequency_hz <= 0 || duration_ms < 1 || duration_ms > kMaxDurationMs) return -1;
+    if (!std::isfinite(frequency_hz) || frequency_hz <= 0) {
+        core_set_error("velto_play_tone: the frequency %g Hz is not a finite number above 0", frequency_hz);
+        return -1;
+    }
+    if (duration_ms < 1 || duration_ms > kMaxDurationMs) {
+        core_set_error("velto_play_tone: the duration %d ms is not within 1 to %d ms", duration_ms, kMaxDurationMs);
+        return -1;
+    }
     const int64_t n = int64_t{duration_ms} * kSampleRate / 1000;
     const size_t size = kHeaderSize + 2 * static_cast<size_t>(n);
     try {
         std::string path;
         {
             std::unique_ptr<unsigned char[]> block(new (std::nothrow) unsigned char[size]());
-            if (!block) return -1;
+            if (!block) {
+                core_set_error("velto_play_tone: out of memory for the %zu bytes of the tone", size);
+                return -1;
+            }
             write_header(block.get(), static_cast<uint32_t>(n));
             synthesise(block.get() + kHeaderSize, n, frequency_hz);
-            if (!write_tone_file(block.get(), size, path)) return -1;
+            if (!write_tone_file(block.get(), size, path)) return -1;  // the reason is the file writer's
         }  // the block is released before the player starts
         const std::lock_guard<std::mutex> hold(sound_lock());
-        if (start_background_player(path.c_str(), path) != 0) return -1;  // the file is removed then
+        // The reason is the player's; the file is removed then.
+        if (start_background_player(path.c_str(), path) != 0) return -1;
         std::fprintf(stderr, "[VeltoSDK] tone: %.0f Hz x %d ms\n", frequency_hz, duration_ms);
         return 0;
     } catch (...) {  // out of memory for the file's name
+        core_set_error("velto_play_tone: out of memory");
         return -1;
     }
 }

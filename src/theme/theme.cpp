@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/error.h"
 #include "core/file_read.h"
 #include "core/file_write.h"
 #include "core/state.h"
@@ -126,6 +127,98 @@ bool find_value(const std::string &content, const char *key, std::string &value)
     return true;
 }
 
+// What a theme call refuses: a NULL argument, named in the reason.
+int refuse_null(const char *call, const char *argument) {
+    core_set_error("%s: %s is NULL", call, argument);
+    return -1;
+}
+
+// Theme files by name stay inside the resource folder.
+bool name_allowed(const char *action, const char *name) {
+    if (velto::name_stays_inside(name)) return true;
+    core_set_error("cannot %s theme %s: the name leaves the resource folder", action, velto::quoted(name).c_str());
+    errno = EINVAL;
+    return false;
+}
+
+// The file at path, which must be a regular file of at most kMaxThemeFile
+// bytes, into content: 0, or -1 with errno the cause and the reason set. A
+// theme file is 264 bytes; one larger than kMaxThemeFile is refused, and no
+// more than that is ever read. A read error ends the reading; what arrived
+// before it counts as the file.
+int read_theme_file(const char *path, std::string &content) {
+    const int fd = velto::open_regular(path);
+    if (fd < 0) {
+        core_set_error_errno("load", path, errno);
+        return -1;
+    }
+    bool too_large = false;
+    try {
+        char block[4096];
+        for (ssize_t n; (n = read(fd, block, sizeof block)) != 0;) {
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            if (content.size() + static_cast<std::size_t>(n) > kMaxThemeFile) {
+                too_large = true;
+                break;
+            }
+            content.append(block, static_cast<std::size_t>(n));
+        }
+    } catch (...) {
+        close(fd);
+        core_set_error_errno("load", path, ENOMEM);
+        errno = ENOMEM;
+        return -1;
+    }
+    close(fd);
+    if (too_large) {
+        core_set_error("cannot load %s: larger than the %zu bytes a theme file may have", velto::quoted(path).c_str(),
+                       kMaxThemeFile);
+        errno = EFBIG;
+        return -1;
+    }
+    return 0;
+}
+
+// Scans content into theme: true with the fields of the keys it holds set,
+// or false (out of memory, errno ENOMEM) with theme as it was. The one
+// scanner behind every way of loading a theme.
+bool scan_theme(velto_theme &theme, const std::string &content) {
+    velto_theme scanned = theme;
+    try {
+        velto::apply_theme_text(scanned, content);
+    } catch (...) {
+        errno = ENOMEM;
+        return false;
+    }
+    theme = scanned;
+    return true;
+}
+
+// Loads the theme file at path into theme: 0, or -1 with the reason set and
+// theme as it was. May throw std::bad_alloc (for the reason's text only).
+int load_theme_file(velto_theme &theme, const char *path) {
+    std::string content;
+    if (read_theme_file(path, content) != 0) return -1;
+    if (!scan_theme(theme, content)) {
+        core_set_error_errno("load", path, ENOMEM);
+        return -1;
+    }
+    return 0;
+}
+
+// Writes the theme file of theme at path, through the one file writer (which
+// sets the reason of a failure).
+int save_theme_file(const velto_theme &theme, const char *path) {
+    char text[kThemeFileSize + 1];
+    const std::size_t size = format_theme(theme, text);
+    return velto::write_file(path, CORE_FILE_REPLACE, [&](core_file_sink &sink) {
+        return size > 0 && core_sink_write(&sink, text, size) == 0;
+    });
+}
+
 }  // namespace
 
 void velto::apply_theme_text(velto_theme &theme, const std::string &content) {
@@ -141,66 +234,82 @@ VELTO_API void velto_theme_default(velto_theme *theme) { fill(theme, kDark); }
 VELTO_API void velto_theme_light(velto_theme *theme) { fill(theme, kLight); }
 
 VELTO_API int velto_theme_save(const velto_theme *theme, const char *name) {
-    if (theme == nullptr || name == nullptr) return -1;
-    if (!velto::name_stays_inside(name)) {
-        errno = EINVAL;
-        return -1;
-    }
+    if (theme == nullptr) return refuse_null("velto_theme_save", "theme");
+    if (name == nullptr) return refuse_null("velto_theme_save", "name");
     try {
+        if (!name_allowed("save", name)) return -1;
         const std::string path = velto::resolve_resource("UI", name);
-        char text[kThemeFileSize + 1];
-        const std::size_t size = format_theme(*theme, text);
-        return velto::write_file(path.c_str(), CORE_FILE_REPLACE, [&](core_file_sink &sink) {
-            return size > 0 && core_sink_write(&sink, text, size) == 0;
-        });
+        return save_theme_file(*theme, path.c_str());
     } catch (...) {
+        core_set_error("velto_theme_save: out of memory");
         return -1;
     }
 }
 
 VELTO_API int velto_theme_load(velto_theme *theme, const char *name) {
-    if (theme == nullptr || name == nullptr) return -1;
-    if (!velto::name_stays_inside(name)) {
-        errno = EINVAL;
+    if (theme == nullptr) return refuse_null("velto_theme_load", "theme");
+    if (name == nullptr) return refuse_null("velto_theme_load", "name");
+    try {
+        if (!name_allowed("load", name)) return -1;
+        const std::string path = velto::resolve_resource("UI", name);
+        return load_theme_file(*theme, path.c_str());
+    } catch (...) {
+        core_set_error("velto_theme_load: out of memory");
+        return -1;
+    }
+}
+
+VELTO_API int velto_theme_save_file(const velto_theme *theme, const char *path) {
+    if (theme == nullptr) return refuse_null("velto_theme_save_file", "theme");
+    if (path == nullptr) return refuse_null("velto_theme_save_file", "path");
+    return save_theme_file(*theme, path);
+}
+
+VELTO_API int velto_theme_load_file(velto_theme *theme, const char *path) {
+    if (theme == nullptr) return refuse_null("velto_theme_load_file", "theme");
+    if (path == nullptr) return refuse_null("velto_theme_load_file", "path");
+    try {
+        return load_theme_file(*theme, path);
+    } catch (...) {
+        core_set_error("velto_theme_load_file: out of memory");
+        return -1;
+    }
+}
+
+VELTO_API int velto_theme_parse(velto_theme *theme, const char *text) {
+    if (theme == nullptr) return refuse_null("velto_theme_parse", "theme");
+    if (text == nullptr) return refuse_null("velto_theme_parse", "text");
+    // The bound of a theme file, found without reading past it.
+    const std::size_t length = strnlen(text, kMaxThemeFile + 1);
+    if (length > kMaxThemeFile) {
+        core_set_error("velto_theme_parse: the text is longer than the %zu bytes a theme file may have", kMaxThemeFile);
+        errno = EFBIG;
         return -1;
     }
     try {
-        const std::string path = velto::resolve_resource("UI", name);
-        const int fd = velto::open_regular(path.c_str());
-        if (fd < 0) return -1;
-        // A theme file is 264 bytes; one larger than kMaxThemeFile is refused,
-        // and no more than that is ever read. A read error ends the reading;
-        // what arrived before it is scanned.
-        std::string content;
-        bool too_large = false;
-        try {
-            char block[4096];
-            for (ssize_t n; (n = read(fd, block, sizeof block)) != 0;) {
-                if (n < 0) {
-                    if (errno == EINTR) continue;
-                    break;
-                }
-                if (content.size() + static_cast<std::size_t>(n) > kMaxThemeFile) {
-                    too_large = true;
-                    break;
-                }
-                content.append(block, static_cast<std::size_t>(n));
-            }
-        } catch (...) {
-            close(fd);
-            errno = ENOMEM;
-            return -1;  // out of memory: the theme stays as it was
-        }
-        close(fd);
-        if (too_large) {
-            errno = EFBIG;
-            return -1;
-        }
-        velto::apply_theme_text(*theme, content);
-        return 0;
-    } catch (...) {
+        if (scan_theme(*theme, std::string(text, length))) return 0;
+    } catch (...) {  // out of memory for the copy
+        errno = ENOMEM;
+    }
+    core_set_error("velto_theme_parse: out of memory");
+    return -1;
+}
+
+VELTO_API int velto_theme_format(const velto_theme *theme, char *buf, size_t size) {
+    if (theme == nullptr) return refuse_null("velto_theme_format", "theme");
+    if (buf == nullptr) return refuse_null("velto_theme_format", "buf");
+    if (size < kThemeFileSize + 1) {
+        core_set_error("velto_theme_format: a buffer of %zu bytes cannot hold the %zu of the text and its NUL", size,
+                       kThemeFileSize + 1);
         return -1;
     }
+    char text[kThemeFileSize + 1];
+    if (format_theme(*theme, text) != kThemeFileSize) {  // every colour fits its line: never taken
+        core_set_error("velto_theme_format: the text does not fit its layout");
+        return -1;
+    }
+    std::memcpy(buf, text, sizeof text);
+    return 0;
 }
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "core/error.h"
 #include "raster/pen.h"
 #include "widgets/widget.h"
 
@@ -24,14 +25,21 @@ int text_width_plus(const std::string &text, int extra) {
     return w > INT_MAX ? INT_MAX : static_cast<int>(w);
 }
 
+// A constructor's failure: null, with the reason naming the constructor.
+velto_widget *refuse(const char *constructor, const char *cause) {
+    core_set_error("%s: %s", constructor, cause);
+    return nullptr;
+}
+
 // What every constructor starts with: a zeroed record of this kind holding
 // a copy of text (null stored as fallback). Null when canvas or theme is null
 // or memory runs out; nothing is left allocated then.
-velto_widget *make(velto_widget_kind kind, velto_canvas *canvas, const velto_theme *theme, const char *text = nullptr,
-                   const char *fallback = "") {
-    if (canvas == nullptr || theme == nullptr) return nullptr;
+velto_widget *make(const char *constructor, velto_widget_kind kind, velto_canvas *canvas, const velto_theme *theme,
+                   const char *text = nullptr, const char *fallback = "") {
+    if (canvas == nullptr) return refuse(constructor, "canvas is NULL");
+    if (theme == nullptr) return refuse(constructor, "theme is NULL");
     velto_widget *w = new (std::nothrow) velto_widget();
-    if (w == nullptr) return nullptr;
+    if (w == nullptr) return refuse(constructor, "out of memory for the widget");
     w->kind = kind;
     w->canvas = canvas;
     w->theme = theme;
@@ -39,7 +47,7 @@ velto_widget *make(velto_widget_kind kind, velto_canvas *canvas, const velto_the
         w->label = text != nullptr ? text : fallback;
     } catch (...) {
         delete w;
-        return nullptr;
+        return refuse(constructor, "out of memory for a copy of the text");
     }
     return w;
 }
@@ -60,34 +68,34 @@ extern "C" {
 
 VELTO_API velto_widget *velto_widget_window(velto_canvas *canvas, const velto_theme *theme, const char *title, int x,
                                             int y, int w, int h) {
-    return place(make(VELTO_WIDGET_WINDOW, canvas, theme, title), x, y, w, h);
+    return place(make(__func__, VELTO_WIDGET_WINDOW, canvas, theme, title), x, y, w, h);
 }
 
 VELTO_API velto_widget *velto_widget_panel(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w, int h) {
-    return place(make(VELTO_WIDGET_PANEL, canvas, theme), x, y, w, h);
+    return place(make(__func__, VELTO_WIDGET_PANEL, canvas, theme), x, y, w, h);
 }
 
 VELTO_API velto_widget *velto_widget_label(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                            int y) {
-    velto_widget *wd = make(VELTO_WIDGET_LABEL, canvas, theme, text);
+    velto_widget *wd = make(__func__, VELTO_WIDGET_LABEL, canvas, theme, text);
     return wd ? place(wd, x, y, text_width_plus(wd->label, 0), 7) : nullptr;
 }
 
 VELTO_API velto_widget *velto_widget_button(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                             int y, int w, int h) {
-    return place(make(VELTO_WIDGET_BUTTON, canvas, theme, text), x, y, w, h);
+    return place(make(__func__, VELTO_WIDGET_BUTTON, canvas, theme, text), x, y, w, h);
 }
 
 VELTO_API velto_widget *velto_widget_toggle(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w, int h,
                                             int on) {
-    velto_widget *wd = place(make(VELTO_WIDGET_TOGGLE, canvas, theme), x, y, w, h);
+    velto_widget *wd = place(make(__func__, VELTO_WIDGET_TOGGLE, canvas, theme), x, y, w, h);
     if (wd) wd->active = flag(on);
     return wd;
 }
 
 VELTO_API velto_widget *velto_widget_checkbox(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                               int y, int checked) {
-    velto_widget *wd = make(VELTO_WIDGET_CHECKBOX, canvas, theme, text);
+    velto_widget *wd = make(__func__, VELTO_WIDGET_CHECKBOX, canvas, theme, text);
     if (wd == nullptr) return nullptr;
     place(wd, x, y, text_width_plus(wd->label, 13), 9);
     wd->active = flag(checked);
@@ -96,44 +104,44 @@ VELTO_API velto_widget *velto_widget_checkbox(velto_canvas *canvas, const velto_
 
 VELTO_API velto_widget *velto_widget_slider(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w,
                                             double value) {
-    velto_widget *wd = place(make(VELTO_WIDGET_SLIDER, canvas, theme), x, y, w, 9);
+    velto_widget *wd = place(make(__func__, VELTO_WIDGET_SLIDER, canvas, theme), x, y, w, 9);
     if (wd) wd->value = clamp_value(value);
     return wd;
 }
 
 VELTO_API velto_widget *velto_widget_progress(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w,
                                               int h, double value) {
-    velto_widget *wd = place(make(VELTO_WIDGET_PROGRESS, canvas, theme), x, y, w, h);
+    velto_widget *wd = place(make(__func__, VELTO_WIDGET_PROGRESS, canvas, theme), x, y, w, h);
     if (wd) wd->value = clamp_value(value);
     return wd;
 }
 
 VELTO_API velto_widget *velto_widget_textbox(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                              int y, int w, int h) {
-    return place(make(VELTO_WIDGET_TEXTBOX, canvas, theme, text), x, y, w, h);
+    return place(make(__func__, VELTO_WIDGET_TEXTBOX, canvas, theme, text), x, y, w, h);
 }
 
 VELTO_API velto_widget *velto_widget_icon(velto_canvas *canvas, const velto_theme *theme, const char *name, int x,
                                           int y, int size) {
-    return place(make(VELTO_WIDGET_ICON, canvas, theme, name), x, y, size, size);
+    return place(make(__func__, VELTO_WIDGET_ICON, canvas, theme, name), x, y, size, size);
 }
 
 VELTO_API velto_widget *velto_widget_image(velto_canvas *canvas, const velto_theme *theme, const char *name, int x,
                                            int y) {
-    return place(make(VELTO_WIDGET_IMAGE, canvas, theme, name), x, y, 0, 0);
+    return place(make(__func__, VELTO_WIDGET_IMAGE, canvas, theme, name), x, y, 0, 0);
 }
 
 VELTO_API velto_widget *velto_widget_separator(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w) {
-    return place(make(VELTO_WIDGET_SEPARATOR, canvas, theme), x, y, w, 1);
+    return place(make(__func__, VELTO_WIDGET_SEPARATOR, canvas, theme), x, y, w, 1);
 }
 
 VELTO_API velto_widget *velto_widget_card(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w, int h) {
-    return place(make(VELTO_WIDGET_CARD, canvas, theme), x, y, w, h);
+    return place(make(__func__, VELTO_WIDGET_CARD, canvas, theme), x, y, w, h);
 }
 
 VELTO_API velto_widget *velto_widget_radio(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                            int y, int selected) {
-    velto_widget *wd = make(VELTO_WIDGET_RADIO, canvas, theme, text);
+    velto_widget *wd = make(__func__, VELTO_WIDGET_RADIO, canvas, theme, text);
     if (wd == nullptr) return nullptr;
     place(wd, x, y, text_width_plus(wd->label, 13), 9);
     wd->active = flag(selected);
@@ -142,64 +150,64 @@ VELTO_API velto_widget *velto_widget_radio(velto_canvas *canvas, const velto_the
 
 VELTO_API velto_widget *velto_widget_dropdown(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                               int y, int w, int h, int open) {
-    velto_widget *wd = place(make(VELTO_WIDGET_DROPDOWN, canvas, theme, text), x, y, w, h);
+    velto_widget *wd = place(make(__func__, VELTO_WIDGET_DROPDOWN, canvas, theme, text), x, y, w, h);
     if (wd) wd->active = flag(open);
     return wd;
 }
 
 VELTO_API velto_widget *velto_widget_spinner(velto_canvas *canvas, const velto_theme *theme, int x, int y, int size,
                                              double value) {
-    velto_widget *wd = place(make(VELTO_WIDGET_SPINNER, canvas, theme), x, y, size, size);
+    velto_widget *wd = place(make(__func__, VELTO_WIDGET_SPINNER, canvas, theme), x, y, size, size);
     if (wd) wd->value = clamp_value(value);
     return wd;
 }
 
 VELTO_API velto_widget *velto_widget_rating(velto_canvas *canvas, const velto_theme *theme, int x, int y,
                                             double value) {
-    velto_widget *wd = place(make(VELTO_WIDGET_RATING, canvas, theme), x, y, 50, 10);
+    velto_widget *wd = place(make(__func__, VELTO_WIDGET_RATING, canvas, theme), x, y, 50, 10);
     if (wd) wd->value = clamp_value(value);
     return wd;
 }
 
 VELTO_API velto_widget *velto_widget_stepper(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w, int h,
                                              int amount) {
-    velto_widget *wd = place(make(VELTO_WIDGET_STEPPER, canvas, theme), x, y, w, h);
+    velto_widget *wd = place(make(__func__, VELTO_WIDGET_STEPPER, canvas, theme), x, y, w, h);
     if (wd) wd->amount = amount;
     return wd;
 }
 
 VELTO_API velto_widget *velto_widget_tabs(velto_canvas *canvas, const velto_theme *theme, const char *items, int x,
                                           int y, int w, int h, int selected) {
-    velto_widget *wd = place(make(VELTO_WIDGET_TABS, canvas, theme, items), x, y, w, h);
+    velto_widget *wd = place(make(__func__, VELTO_WIDGET_TABS, canvas, theme, items), x, y, w, h);
     if (wd) wd->amount = selected;
     return wd;
 }
 
 VELTO_API velto_widget *velto_widget_avatar(velto_canvas *canvas, const velto_theme *theme, const char *initials, int x,
                                             int y, int size) {
-    return place(make(VELTO_WIDGET_AVATAR, canvas, theme, initials, "?"), x, y, size, size);
+    return place(make(__func__, VELTO_WIDGET_AVATAR, canvas, theme, initials, "?"), x, y, size, size);
 }
 
 VELTO_API velto_widget *velto_widget_badge(velto_canvas *canvas, const velto_theme *theme, int x, int y, int count) {
-    velto_widget *wd = place(make(VELTO_WIDGET_BADGE, canvas, theme), x, y, 14, 10);
+    velto_widget *wd = place(make(__func__, VELTO_WIDGET_BADGE, canvas, theme), x, y, 14, 10);
     if (wd) wd->amount = count;
     return wd;
 }
 
 VELTO_API velto_widget *velto_widget_titlebar(velto_canvas *canvas, const velto_theme *theme, const char *title, int x,
                                               int y, int w, int h) {
-    return place(make(VELTO_WIDGET_TITLEBAR, canvas, theme, title), x, y, w, h);
+    return place(make(__func__, VELTO_WIDGET_TITLEBAR, canvas, theme, title), x, y, w, h);
 }
 
 VELTO_API velto_widget *velto_widget_list_item(velto_canvas *canvas, const velto_theme *theme, const char *text,
                                                const char *icon, int x, int y, int w, int h, int selected) {
-    velto_widget *wd = place(make(VELTO_WIDGET_LIST_ITEM, canvas, theme, text), x, y, w, h);
+    velto_widget *wd = place(make(__func__, VELTO_WIDGET_LIST_ITEM, canvas, theme, text), x, y, w, h);
     if (wd == nullptr) return nullptr;
     try {
         if (icon != nullptr) wd->icon = icon;
     } catch (...) {
         delete wd;
-        return nullptr;
+        return refuse(__func__, "out of memory for a copy of the icon name");
     }
     wd->active = flag(selected);
     return wd;
@@ -207,29 +215,29 @@ VELTO_API velto_widget *velto_widget_list_item(velto_canvas *canvas, const velto
 
 VELTO_API velto_widget *velto_widget_menu(velto_canvas *canvas, const velto_theme *theme, const char *items, int x,
                                           int y, int w, int h, int selected) {
-    velto_widget *wd = place(make(VELTO_WIDGET_MENU, canvas, theme, items), x, y, w, h);
+    velto_widget *wd = place(make(__func__, VELTO_WIDGET_MENU, canvas, theme, items), x, y, w, h);
     if (wd) wd->amount = selected;
     return wd;
 }
 
 VELTO_API velto_widget *velto_widget_bars(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w, int h) {
-    return place(make(VELTO_WIDGET_BARS, canvas, theme), x, y, w, h);
+    return place(make(__func__, VELTO_WIDGET_BARS, canvas, theme), x, y, w, h);
 }
 
 VELTO_API velto_widget *velto_widget_search(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                             int y, int w, int h) {
-    return place(make(VELTO_WIDGET_SEARCH, canvas, theme, text), x, y, w, h);
+    return place(make(__func__, VELTO_WIDGET_SEARCH, canvas, theme, text), x, y, w, h);
 }
 
 VELTO_API velto_widget *velto_widget_tooltip(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                              int y) {
-    velto_widget *wd = make(VELTO_WIDGET_TOOLTIP, canvas, theme, text);
+    velto_widget *wd = make(__func__, VELTO_WIDGET_TOOLTIP, canvas, theme, text);
     return wd ? place(wd, x, y, text_width_plus(wd->label, 8), 12) : nullptr;
 }
 
 VELTO_API velto_widget *velto_widget_statusbar(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                                int y, int w, int h) {
-    return place(make(VELTO_WIDGET_STATUSBAR, canvas, theme, text), x, y, w, h);
+    return place(make(__func__, VELTO_WIDGET_STATUSBAR, canvas, theme, text), x, y, w, h);
 }
 
 VELTO_API void velto_widget_set_hover(velto_widget *widget, int hover) {

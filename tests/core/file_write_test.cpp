@@ -11,13 +11,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/error.h"
 #include "support/test_support.h"
 
 namespace {
@@ -167,7 +172,8 @@ TEST(FileWrite, AFailedWriteFailsTheRestAndLeavesNoFile) {
                     results = w.into(sink);
                     return true;
                 });
-                _exit(rc == -1 && results == c.results ? 0 : 1);
+                const bool reason = velto_last_error() == "cannot write '" + path + "': File too large";
+                _exit(rc == -1 && results == c.results && reason ? 0 : 1);
             }
             int status = 0;
             waitpid(pid, &status, 0);
@@ -180,14 +186,125 @@ TEST(FileWrite, ADeviceThatCannotTakeTheBytesStays) {
     if (!vt::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     for (std::size_t n : {std::size_t{10}, kBuffer}) {  // failing at the end, and at once
         const Writes w({n});
+        errno = 0;
         EXPECT_EQ(velto::write_file("/dev/full", CORE_FILE_REPLACE,
                                     [&](core_file_sink &sink) { return w.into(sink) == std::vector<int>{0}; }),
                   -1)
             << n << " bytes";
+        EXPECT_EQ(errno, ENOSPC) << n << " bytes";
+        EXPECT_STREQ(velto_last_error(), "cannot write '/dev/full': No space left on device") << n << " bytes";
         struct stat st {};
         ASSERT_EQ(stat("/dev/full", &st), 0);
         EXPECT_TRUE(S_ISCHR(st.st_mode));
     }
+}
+
+TEST(FileWrite, AFailedWriteIsTheReasonWhateverTheProducerSaid) {
+    // The write fails at once; the producer, told so, gives up with a reason
+    // of its own, which the file's reason replaces.
+    if (!vt::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const Writes w({kBuffer});
+    EXPECT_EQ(velto::write_file("/dev/full", CORE_FILE_REPLACE,
+                                [&](core_file_sink &sink) {
+                                    w.into(sink);
+                                    core_set_error("the encoder's own reason");
+                                    return false;
+                                }),
+              -1);
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_STREQ(velto_last_error(), "cannot write '/dev/full': No space left on device");
+}
+
+TEST(FileWrite, TheReasonNamesTheStepThatFailedAndThePath) {
+    vt::TempDir dir;
+    const std::string out = dir / "out", folder = dir / "folder", taken = dir / "taken";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    struct Case {
+        const char *name;
+        int mode;
+        const char *path;
+        std::function<bool(core_file_sink &)> produce;
+        std::string reason;  // the whole text
+        int error;
+    };
+    auto whole = [](core_file_sink &sink) { return core_sink_write(&sink, "data", 4) == 0; };
+    const std::string missing = dir / "missing/out";
+    const Case cases[] = {
+        {"into a missing folder", CORE_FILE_REPLACE, missing.c_str(), whole,
+         "cannot create '" + missing + "': No such file or directory", ENOENT},
+        {"into a missing folder, fresh", CORE_FILE_FRESH, missing.c_str(), whole,
+         "cannot create '" + missing + "': No such file or directory", ENOENT},
+        // What is not a regular file or a link is written in place.
+        {"over a folder", CORE_FILE_REPLACE, folder.c_str(), whole, "cannot open '" + folder + "': Is a directory",
+         EISDIR},
+        {"a producer that fails with a reason of its own", CORE_FILE_REPLACE, out.c_str(),
+         [](core_file_sink &) {
+             core_set_error("cannot save 'x': the encoder gave up");
+             errno = EPROTO;
+             return false;
+         },
+         "cannot save 'x': the encoder gave up", EPROTO},
+        {"a producer that fails without one", CORE_FILE_REPLACE, out.c_str(),
+         [](core_file_sink &) {
+             errno = EDOM;
+             return false;
+         },
+         "cannot write '" + out + "': Numerical argument out of domain", EDOM},
+        {"a producer that runs out of memory", CORE_FILE_REPLACE, out.c_str(),
+         [](core_file_sink &) -> bool { throw std::bad_alloc(); }, "cannot write '" + out + "': Cannot allocate memory",
+         ENOMEM},
+        // A folder put at the path while the new file is written stops the rename.
+        {"a rename over a folder", CORE_FILE_REPLACE, taken.c_str(),
+         [&](core_file_sink &sink) { return mkdir(taken.c_str(), 0755) == 0 && whole(sink); },
+         "cannot replace '" + taken + "': Is a directory", EISDIR},
+        {"no path", CORE_FILE_REPLACE, nullptr, whole, "cannot write (null): Invalid argument", EINVAL},
+    };
+    for (const Case &c : cases) {
+        core_set_error("(the reason from before)");
+        errno = 0;
+        EXPECT_EQ(velto::write_file(c.path, c.mode, c.produce), -1) << c.name;
+        EXPECT_EQ(errno, c.error) << c.name << ": " << std::strerror(errno);
+        EXPECT_EQ(velto_last_error(), c.reason) << c.name;
+    }
+    EXPECT_FALSE(vt::exists(out));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "the two folders only";
+}
+
+TEST(FileWrite, ANewFileThatCannotBeCreatedIsNamedByItsTemplate) {
+    vt::TempDir dir;
+    struct Case {
+        std::string path_template;
+        int error;
+    };
+    const Case cases[] = {
+        {dir / "missing/tone_XXXXXX.wav", ENOENT},
+        {dir / "tone_XXXXX.wav", EINVAL},  // five "X" only
+    };
+    for (const Case &c : cases) {
+        std::vector<char> name(c.path_template.begin(), c.path_template.end());
+        name.push_back('\0');
+        bool called = false;
+        errno = 0;
+        EXPECT_EQ(velto::write_new_file(name.data(), 4,
+                                        [&](core_file_sink &) {
+                                            called = true;
+                                            return true;
+                                        }),
+                  -1)
+            << c.path_template;
+        EXPECT_EQ(errno, c.error) << c.path_template;
+        EXPECT_FALSE(called);
+        EXPECT_EQ(std::string(name.data()), c.path_template) << "the template is left as it was given";
+        EXPECT_EQ(velto_last_error(), "cannot create '" + c.path_template + "': " + std::strerror(c.error));
+    }
+}
+
+TEST(FileWrite, ASuccessLeavesTheReasonAsItWas) {
+    vt::TempDir dir;
+    core_set_error("an older reason");
+    for (int mode : kModes)
+        EXPECT_EQ(velto::write_file((dir / "out").c_str(), mode, [](core_file_sink &) { return true; }), 0);
+    EXPECT_STREQ(velto_last_error(), "an older reason");
 }
 
 TEST(FileWrite, FreshReplacesAPlantedLinkWithoutWritingThroughIt) {

@@ -30,18 +30,32 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using vt::in_child;
 
-// What a save returned, and errno right after it.
+// What a save returned, and errno and the reason right after it.
 struct Result {
     int rc;
     int error;
+    std::string reason;
 };
 
-// A result as a child's exit status: the errno of a failure, else kSaved.
-constexpr int kSaved = 200;
-int exit_code(Result r) { return r.rc == 0 ? kSaved : r.rc == -1 ? r.error : 201; }
+Result result_of(int rc) {
+    const int error = errno;
+    return {rc, error, velto_last_error()};
+}
+
+// Whether the reason of a failed save names its cause, errno's text.
+bool reason_tells_cause(const Result &r) { return r.reason.find(std::strerror(r.error)) != std::string::npos; }
+
+// A result as a child's exit status: the errno of a failure whose reason
+// tells it, else kSaved or kNoReason.
+constexpr int kSaved = 200, kNoReason = 202;
+int exit_code(const Result &r) {
+    if (r.rc == -1 && !reason_tells_cause(r)) return kNoReason;
+    return r.rc == 0 ? kSaved : r.rc == -1 ? r.error : 201;
+}
 
 std::string describe(int status) {
     if (status == kSaved) return "saved";
+    if (status == kNoReason) return "failed, but the reason does not tell errno's cause";
     if (status == -1) return "child killed (hung or crashed)";
     return std::string("status ") + std::to_string(status) + " (" + std::strerror(status) + ")";
 }
@@ -61,7 +75,7 @@ Result save_theme(const velto_theme &t, const std::string &dir, const std::strin
     symlink(dir.c_str(), (root / "UI").c_str());
     velto_set_resource_path(root.path().c_str());
     const int rc = velto_theme_save(&t, file.c_str());
-    return {rc, errno};
+    return result_of(rc);
 }
 
 bool png_supported() {
@@ -74,10 +88,8 @@ bool png_supported() {
 std::vector<Writer> writers(const velto_canvas *c) {
     using Saver = int (*)(const velto_canvas *, const char *);
     auto image = [c](Saver save) {
-        return [c, save](const std::string &d, const std::string &f) {
-            const int rc = save(c, (d + "/" + f).c_str());
-            return Result{rc, errno};
-        };
+        return
+            [c, save](const std::string &d, const std::string &f) { return result_of(save(c, (d + "/" + f).c_str())); };
     };
     std::vector<Writer> all = {{"bmp24", "BM", image(velto_canvas_save_bmp)},
                                {"bmp32", "BM", image(velto_canvas_save_bmp_rgba)}};
@@ -185,6 +197,7 @@ TEST(FileFaults, FullFileSystemLeavesNoFile) {
             const Result r = w.save(folder, "out.file");
             EXPECT_EQ(r.rc, -1) << what(w, with_old);
             EXPECT_EQ(r.error, ENOSPC) << what(w, with_old) << ": " << std::strerror(r.error);
+            EXPECT_TRUE(reason_tells_cause(r)) << what(w, with_old) << ": " << r.reason;
             EXPECT_EQ(tree(folder), before) << what(w, with_old) << ": the folder as it was";
             unlink((mnt + "/filler").c_str());
             std::filesystem::remove_all(folder);
@@ -226,6 +239,11 @@ TEST(FileFaults, FullDeviceIsWrittenInPlaceAndTheFailureReported) {
         const Result r = w.save(folder, "full");  // the theme through a "UI" that links to the folder
         EXPECT_EQ(r.rc, -1) << w.name;
         EXPECT_EQ(r.error, ENOSPC) << w.name << ": " << std::strerror(r.error);
+        const std::string tail = "/full': No space left on device";
+        EXPECT_EQ(r.reason.rfind("cannot write '", 0), 0u) << w.name << ": " << r.reason;
+        EXPECT_TRUE(r.reason.size() > tail.size() &&
+                    r.reason.compare(r.reason.size() - tail.size(), tail.size(), tail) == 0)
+            << w.name << ": " << r.reason;
         ASSERT_EQ(stat(device.c_str(), &st), 0);
         EXPECT_TRUE(S_ISCHR(st.st_mode)) << w.name << ": the device stays";
         for (const auto &entry : std::filesystem::directory_iterator(folder))
@@ -440,8 +458,10 @@ TEST(ResourceFaults, MissingAndUnreadableFoldersFailCleanly) {
     EXPECT_EQ(velto_icon_draw_bitmap(c.get(), "logo", 0, 0), -1);
     EXPECT_EQ(velto_theme_load(&t, "dark"), -1);
     EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(velto_last_error(), "cannot load '" + dir.path() + "/nowhere/UI/dark': No such file or directory");
     EXPECT_EQ(velto_theme_save(&t, "dark"), -1);
     EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(velto_last_error(), "cannot create '" + dir.path() + "/nowhere/UI/dark': No such file or directory");
     EXPECT_EQ(std::memcmp(&t, &before, sizeof t), 0);
 
     // A folder whose files cannot be read by the process.
@@ -461,7 +481,8 @@ TEST(ResourceFaults, MissingAndUnreadableFoldersFailCleanly) {
         velto_theme_light(&u);
         if (velto_icon_draw_bitmap(c.get(), "logo", 0, 0) != -1) return 1;
         if (velto_theme_load(&u, "dark") != -1) return 1;
-        return errno == EACCES ? 0 : 3;
+        if (errno != EACCES) return 3;
+        return velto_last_error() == "cannot load '" + root + "/UI/dark': Permission denied" ? 0 : 4;
     });
     EXPECT_EQ(rc, 0);
     chmod((root + "/Icons").c_str(), 0755);

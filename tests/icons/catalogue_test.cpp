@@ -80,6 +80,35 @@ TEST(DrawIcon, UnknownNameDrawsTheBoxOutlineInTheBodyColour) {
     }
 }
 
+TEST(DrawIcon, RefusalsSayWhichCallAndWhy) {
+    vt::Canvas c = vt::make_canvas(8, 8);
+    struct Case {
+        bool ex;
+        velto_canvas *canvas;
+        const char *name;
+        int size;
+        const char *reason;  // after the call's name and ": "
+    };
+    const Case cases[] = {
+        {false, nullptr, "folder", 8, "canvas is NULL"},
+        {true, nullptr, "folder", 8, "canvas is NULL"},
+        {false, c.get(), nullptr, 8, "name is NULL"},
+        {true, c.get(), nullptr, 8, "name is NULL"},
+        {false, c.get(), "folder", 0, "size 0 is less than 1"},
+        {true, c.get(), "no-such-icon", -1000, "size -1000 is less than 1"},  // the size is checked first
+        {false, c.get(), "Folder", 8, "no built-in icon is named 'Folder'"},
+        {true, c.get(), "", 8, "no built-in icon is named ''"},
+        {true, c.get(), "star\t", 8, "no built-in icon is named 'star\\t'"},  // control bytes escaped
+    };
+    for (const Case &k : cases) {
+        const int rc = k.ex ? velto_draw_icon_ex(k.canvas, k.name, 0, 0, k.size, kInk, kDetail, kCutout)
+                            : velto_draw_icon(k.canvas, k.name, 0, 0, k.size, kInk);
+        const std::string want = std::string(k.ex ? "velto_draw_icon_ex: " : "velto_draw_icon: ") + k.reason;
+        EXPECT_EQ(rc, -1) << want;
+        EXPECT_EQ(velto_last_error(), want);
+    }
+}
+
 // The keyhole of "lock" at (x, y, 24) is a cut-out disc at (x + 12, y + 15).
 velto_color keyhole(int x, int y, velto_color top_left, velto_color ground = kWhite) {
     vt::Canvas c = vt::make_canvas(40, 40);

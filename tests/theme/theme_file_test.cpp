@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "scanner_cases.h"
 #include "support/test_support.h"
 
 namespace {
@@ -109,38 +110,9 @@ TEST_F(ThemeFile, NamesWithoutDotAreCompletedAsTheLookupDoes) {
 }
 
 TEST_F(ThemeFile, ScannerCases) {
-    using Field = velto_color velto_theme::*;
-    struct Change {
-        Field field;
-        velto_color color;
-    };
-    const Change err{&velto_theme::error, {1, 2, 3, 255}}, acc{&velto_theme::accent, {0x10, 0x20, 0x30, 255}};
-    struct Case {
-        const char *name;
-        const char *file;
-        std::vector<Change> changes;  // over the dark palette
-    } cases[] = {
-        {"one key line only", "  \"error\":        \"#010203\"\n", {err}},
-        {"reordered, other spacing, no braces or commas",
-         "\"error\"\n:\t\"#010203\" junk \"accent\"   :\"#102030\"",
-         {err, acc}},
-        {"quoted number is read as hex digits", "{\"accent\": \"102030\"}", {acc}},
-        // The next quoted text is the key "border": b o r d e r -> b0 0d e0.
-        {"number value takes the next quoted text",
-         "{\"accent\": 5, \"border\": \"#010203\"}",
-         {{&velto_theme::accent, {0xb0, 0x0d, 0xe0, 255}}, {&velto_theme::border, {1, 2, 3, 255}}}},
-        {"empty value leaves the field", "{\"accent\": \"\", \"error\": \"#010203\"}", {err}},
-        {"short value is white", "{\"accent\": \"#abc\"}", {{&velto_theme::accent, {255, 255, 255, 255}}}},
-        {"key in another case is not found", "{\"Accent\": \"#102030\", \"ERROR\": \"#010203\"}", {}},
-        {"key in single quotes is not found", "{'accent': '#102030'}", {}},
-        {"no colon after the key", "\"accent\" \"#102030\"", {}},
-        {"no closing quote", "\"accent\": \"#102030", {}},
-        {"first occurrence counts", "\"accent\": \"#102030\", \"accent\": \"#ffffff\"", {acc}},
-        {"keys inside longer keys are not found",  // "button" in "button_hover", "text" in "button_text"
-         "{\"button_hover\": \"#010101\", \"button_text\": \"#020202\"}",
-         {{&velto_theme::button_hover, {1, 1, 1, 255}}, {&velto_theme::button_text, {2, 2, 2, 255}}}},
-    };
-    for (const Case &c : cases) {
+    using theme_cases::Case;
+    using theme_cases::Change;
+    for (const Case &c : theme_cases::scanner_cases()) {
         SCOPED_TRACE(c.name);
         put("case.json", c.file);
         velto_theme want = dark_;
@@ -221,6 +193,8 @@ TEST_F(ThemeFile, FailedLoadsAndSavesGiveTheCause) {
         errno = 0;
         EXPECT_EQ(k.save ? velto_theme_save(&t, k.name) : velto_theme_load(&t, k.name), -1) << k.what;
         EXPECT_EQ(errno, k.error) << k.what << ": " << std::strerror(errno);
+        EXPECT_NE(std::string(velto_last_error()).find(std::strerror(k.error)), std::string::npos)
+            << k.what << ": " << velto_last_error();
         EXPECT_TRUE(same_theme(t, dark_)) << k.what;
     }
     EXPECT_TRUE(std::filesystem::is_directory(ui()));

@@ -69,8 +69,11 @@ protected:
 
 TEST_F(WidgetOutOfMemory, TheRecordItselfGivesNull) {
     static_assert(sizeof(velto_widget) < kLimit, "the record must fit below the limit");
-    FailLargeAllocations fail(1);
-    EXPECT_EQ(velto_widget_panel(canvas_.get(), &theme_, 0, 0, 5, 5), nullptr);
+    {
+        FailLargeAllocations fail(1);
+        EXPECT_EQ(velto_widget_panel(canvas_.get(), &theme_, 0, 0, 5, 5), nullptr);
+    }
+    EXPECT_STREQ(velto_last_error(), "velto_widget_panel: out of memory for the widget");
 }
 
 TEST_F(WidgetOutOfMemory, CopyingTheTextGivesNullForEveryKindWithAText) {
@@ -86,13 +89,20 @@ TEST_F(WidgetOutOfMemory, CopyingTheTextGivesNullForEveryKindWithAText) {
             w = construct(kind, canvas_.get(), &theme_, kLong.c_str(), 0, 0, 5, 5, 0, 0);
         }
         EXPECT_EQ(w != nullptr, without_text.count(kind) == 1);
+        if (w == nullptr)
+            EXPECT_TRUE(std::string(velto_last_error()).find(": out of memory for a copy of the text") !=
+                        std::string::npos)
+                << velto_last_error();
         velto_widget_destroy(w);
     }
 }
 
 TEST_F(WidgetOutOfMemory, CopyingAListItemsIconGivesNull) {
-    FailLargeAllocations fail(kLimit);
-    EXPECT_EQ(velto_widget_list_item(canvas_.get(), &theme_, "ok", kLong.c_str(), 0, 0, 5, 5, 0), nullptr);
+    {
+        FailLargeAllocations fail(kLimit);
+        EXPECT_EQ(velto_widget_list_item(canvas_.get(), &theme_, "ok", kLong.c_str(), 0, 0, 5, 5, 0), nullptr);
+    }
+    EXPECT_STREQ(velto_last_error(), "velto_widget_list_item: out of memory for a copy of the icon name");
 }
 
 TEST_F(WidgetOutOfMemory, SetDataKeepsTheOldData) {

@@ -74,6 +74,22 @@ TEST_F(WidgetRecord, NullCanvasOrThemeGivesNull) {
     }
 }
 
+TEST_F(WidgetRecord, ANullCanvasOrThemeIsNamedWithTheConstructor) {
+    const char *const kConstructors[28] = {
+        "window",   "panel",     "label",  "button",  "toggle",    "checkbox", "slider",
+        "progress", "textbox",   "icon",   "image",   "separator", "card",     "radio",
+        "dropdown", "spinner",   "rating", "stepper", "tabs",      "avatar",   "badge",
+        "titlebar", "list_item", "menu",   "bars",    "search",    "tooltip",  "statusbar",
+    };
+    for (uint32_t kind = 0; kind < 28; ++kind) {
+        const std::string name = std::string("velto_widget_") + kConstructors[kind];
+        EXPECT_EQ(construct(kind, nullptr, &theme_, "ab", 1, 2, 3, 4, 5, 0.25), nullptr) << name;
+        EXPECT_EQ(velto_last_error(), name + ": canvas is NULL");
+        EXPECT_EQ(construct(kind, canvas_.get(), nullptr, "ab", 1, 2, 3, 4, 5, 0.25), nullptr) << name;
+        EXPECT_EQ(velto_last_error(), name + ": theme is NULL");
+    }
+}
+
 TEST_F(WidgetRecord, TextWidthsFollowTheStoredText) {
     struct Case {
         uint32_t kind;
