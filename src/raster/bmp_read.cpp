@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 
+#include "core/error.h"
 #include "core/file_read.h"
 #include "core/state.h"
 #include "raster/canvas.h"
@@ -159,20 +160,30 @@ int draw_bmp(velto_canvas *canvas, ByteSource &src, int x, int y) {
 extern "C" {
 
 VELTO_API int velto_icon_draw_bitmap(velto_canvas *canvas, const char *name, int x, int y) {
-    if (canvas == nullptr || name == nullptr) return -1;
-    if (!velto::name_stays_inside(name)) {
-        errno = EINVAL;
+    if (canvas == nullptr || name == nullptr) {
+        core_set_error("velto_icon_draw_bitmap: %s is NULL", canvas == nullptr ? "canvas" : "name");
         return -1;
     }
     try {
+        if (!velto::name_stays_inside(name)) {
+            errno = EINVAL;
+            core_set_error("velto_icon_draw_bitmap: the name %s leaves the resource folder", velto::quoted(name).c_str());
+            return -1;
+        }
         const std::string path = velto::resolve_resource("Icons", name);
         std::FILE *f = velto::fopen_regular(path.c_str());
-        if (f == nullptr) return -1;
+        if (f == nullptr) {
+            core_set_error_errno("open", path.c_str(), errno);
+            return -1;
+        }
         velto::FileSource src(f);
         const int rc = velto::draw_bmp(canvas, src, x, y);
         std::fclose(f);
+        if (rc != 0)
+            core_set_error("cannot draw %s: not an uncompressed 24- or 32-bit BMP picture", velto::quoted(path.c_str()).c_str());
         return rc;
     } catch (...) {  // out of memory while building the path
+        core_set_error("velto_icon_draw_bitmap: out of memory");
         return -1;
     }
 }

@@ -84,13 +84,21 @@ private:
 };
 
 int save_bmp(const velto_canvas *canvas, const char *path, int bytes_per_pixel) {
-    if (canvas == nullptr || path == nullptr) return -1;
+    const char *function = bytes_per_pixel == 3 ? "velto_canvas_save_bmp" : "velto_canvas_save_bmp_rgba";
+    if (canvas == nullptr || path == nullptr) {
+        core_set_error("%s: %s is NULL", function, canvas == nullptr ? "canvas" : "path");
+        return -1;
+    }
     BmpFile file(canvas, bytes_per_pixel);
     if (!file.fits()) {
         errno = EFBIG;
+        core_set_error_errno("save", path, EFBIG);
         return -1;
     }
-    if (!file.take_block()) return -1;
+    if (!file.take_block()) {
+        core_set_error("%s: out of memory for a %d x %d canvas", function, canvas->width, canvas->height);
+        return -1;
+    }
     return velto::write_file_bytes(path, CORE_FILE_REPLACE, [&](core_byte_sink &sink) { return file.produce(sink); });
 }
 

@@ -46,6 +46,12 @@ extern "C" {
 
 VELTO_API velto_canvas *velto_canvas_create(int width, int height) {
     velto_canvas *c = velto::allocate_canvas(width, height);
+    if (c == nullptr) {
+        if (width < 1 || height < 1)
+            core_set_error("velto_canvas_create: size %d x %d is below 1", width, height);
+        else
+            core_set_error("velto_canvas_create: out of memory for a %d x %d canvas", width, height);
+    }
     if (c != nullptr)
         velto::fill_pixels(c->pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kOpaqueBlack);
     return c;

@@ -1,6 +1,7 @@
 // velto_canvas_save_png and velto_canvas_encode_png: the canvas handed row by
 // row to the PNG encoder, which writes a file or a buffer.
 #include "core/byte_sink.h"
+#include "core/error.h"
 #include "raster/canvas.h"
 #include "raster/png_write.h"
 
@@ -18,7 +19,10 @@ raster_png_rows rows_of(const velto_canvas *canvas) { return {canvas, canvas->wi
 extern "C" {
 
 VELTO_API int velto_canvas_save_png(const velto_canvas *canvas, const char *path) {
-    if (canvas == nullptr || path == nullptr) return -1;
+    if (canvas == nullptr || path == nullptr) {
+        core_set_error("velto_canvas_save_png: %s is NULL", canvas == nullptr ? "canvas" : "path");
+        return -1;
+    }
     const raster_png_rows rows = rows_of(canvas);
     return raster_png_write(path, &rows);
 }

@@ -79,7 +79,13 @@ int raster_png_write(const char *path, const raster_png_rows *rows) {
     png_job job;
     memset(&job, 0, sizeof job);
     job.rows = rows;
-    return core_write_file_bytes(path, CORE_FILE_REPLACE, encode, &job);
+    if (core_write_file_bytes(path, CORE_FILE_REPLACE, encode, &job) == 0) return 0;
+    /* A failed write has its file reason from the writer; the encoder's own
+     * refusal gets one here. */
+    if (strcmp(job.message, "write failed") != 0 && job.message[0] != '\0')
+        core_set_error("velto_canvas_save_png: the PNG encoder refused a %d x %d canvas (%s)", rows->width,
+                       rows->height, job.message);
+    return -1;
 }
 
 int raster_png_encode(const raster_png_rows *rows, unsigned char **data, size_t *size) {
@@ -101,7 +107,8 @@ int raster_png_encode(const raster_png_rows *rows, unsigned char **data, size_t 
 int raster_png_write(const char *path, const raster_png_rows *rows) {
     (void)path;
     (void)rows;
-    return -1; /* built without the PNG library */
+    core_set_error("velto_canvas_save_png: the kit was built without PNG support");
+    return -1;
 }
 
 int raster_png_encode(const raster_png_rows *rows, unsigned char **data, size_t *size) {
