@@ -227,16 +227,6 @@ TEST(BmpRead, MemoryStaysBoundedByWhatCanBeDrawn) {
 #endif
 }
 
-uint64_t fnv(const velto_canvas *c) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (int y = 0; y < velto_canvas_height(c); ++y)
-        for (int x = 0; x < velto_canvas_width(c); ++x) {
-            const velto_color p = velto_canvas_pixel_get(c, x, y);
-            for (uint8_t b : {p.r, p.g, p.b, p.a}) h = (h ^ b) * 0x100000001b3ull;
-        }
-    return h;
-}
-
 struct Expected {
     const char *file;
     int w, h;
@@ -266,7 +256,7 @@ TEST(BmpSuite, AcceptedFilesDrawTheExpectedPixels) {
         vt::Canvas c = vt::make_canvas(e.w, e.h);
         velto_canvas_clear(c.get(), kMark);
         EXPECT_EQ(velto_icon_draw_bitmap(c.get(), e.file, 0, 0), 0) << e.file;
-        EXPECT_EQ(fnv(c.get()), e.hash) << e.file;
+        EXPECT_EQ(vt::pixel_fnv(c.get()), e.hash) << e.file;
     }
 }
 

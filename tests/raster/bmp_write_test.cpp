@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "raster/canvas.h"
+#include "support/mapped_canvas.h"
 #include "support/test_support.h"
 
 #if __has_include(<valgrind/valgrind.h>)
@@ -113,29 +114,7 @@ TEST(BmpWrite, WriteFailureIsReportedAndDeviceLeftAlone) {
     }
 }
 
-// A canvas record of any size over pixels that are mapped but take no
-// memory: PROT_NONE where no pixel may be read (a read ends the process with
-// SIGSEGV), PROT_READ (pages of zeros) where the writer may go ahead.
-class MappedCanvas {
-public:
-    MappedCanvas(int w, int h, int prot) : size_(uint64_t{static_cast<uint32_t>(w)} * static_cast<uint32_t>(h) * 4) {
-        void *p = mmap(nullptr, size_, prot, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (p == MAP_FAILED) return;
-        pixels_ = p;
-        canvas_ = {w, h, w, static_cast<velto_color *>(p), {0, 0, w, h}};
-    }
-    ~MappedCanvas() {
-        if (pixels_ != nullptr) munmap(pixels_, size_);
-    }
-    MappedCanvas(const MappedCanvas &) = delete;
-    MappedCanvas &operator=(const MappedCanvas &) = delete;
-    const velto_canvas *get() const { return pixels_ != nullptr ? &canvas_ : nullptr; }
-
-private:
-    uint64_t size_;
-    void *pixels_ = nullptr;
-    velto_canvas canvas_{};
-};
+using vt::MappedCanvas;
 
 TEST(BmpWrite, FileSizeBeyond32BitsIsRefusedBeforeAnythingIsWritten) {
     // The size field holds 54 + padded row size * height. A size past

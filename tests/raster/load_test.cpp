@@ -17,16 +17,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-uint64_t fnv(const velto_canvas *c) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (int y = 0; y < velto_canvas_height(c); ++y)
-        for (int x = 0; x < velto_canvas_width(c); ++x) {
-            const velto_color p = velto_canvas_pixel_get(c, x, y);
-            for (uint8_t b : {p.r, p.g, p.b, p.a}) h = (h ^ b) * 0x100000001b3ull;
-        }
-    return h;
-}
-
 vt::Canvas load(const std::string &path) { return vt::Canvas(velto_canvas_load(path.c_str())); }
 vt::Canvas load(const Bytes &b) { return vt::Canvas(velto_canvas_load_memory(b.data(), b.size())); }
 
@@ -183,7 +173,7 @@ void check_suite_file(const std::string &path, const Expected *expected) {
     ASSERT_NE(c, nullptr) << reason;
     EXPECT_EQ(velto_canvas_width(c.get()), expected->w);
     EXPECT_EQ(velto_canvas_height(c.get()), expected->h);
-    EXPECT_EQ(fnv(c.get()), expected->hash);
+    EXPECT_EQ(vt::pixel_fnv(c.get()), expected->hash);
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(same(c.get(), m.get()));
 }

@@ -69,6 +69,16 @@ std::vector<std::pair<int, int>> touched(const velto_canvas *c) {
     return out;
 }
 
+uint64_t pixel_fnv(const velto_canvas *c) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (int y = 0; y < velto_canvas_height(c); ++y)
+        for (int x = 0; x < velto_canvas_width(c); ++x) {
+            const velto_color p = velto_canvas_pixel_get(c, x, y);
+            for (uint8_t b : {p.r, p.g, p.b, p.a}) h = (h ^ b) * 0x100000001b3ull;
+        }
+    return h;
+}
+
 bool same_pixels(const velto_canvas *a, const velto_canvas *b) {
     if (velto_canvas_width(a) != velto_canvas_width(b) || velto_canvas_height(a) != velto_canvas_height(b))
         return false;

@@ -53,6 +53,10 @@ std::vector<std::pair<int, int>> touched(const velto_canvas *c);
 
 bool same_pixels(const velto_canvas *a, const velto_canvas *b);
 
+// 64-bit FNV-1a over the r, g, b, a bytes of every pixel, top row first (no
+// size), as the fixture scripts compute it for their expected lists.
+uint64_t pixel_fnv(const velto_canvas *c);
+
 // A fresh folder under the system's temporary folder, removed with its contents.
 class TempDir {
 public:
