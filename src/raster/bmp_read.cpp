@@ -53,17 +53,6 @@ int32_t i32(const uint8_t *p) {
     return v <= INT32_MAX ? static_cast<int32_t>(v) : static_cast<int32_t>(v - 0x80000000u) + INT32_MIN;
 }
 
-// b, g, r, a bytes to canvas pixels, alpha as stored.
-void from_bgra(const uint8_t *src, std::size_t n, velto_color *dst) {
-    std::size_t i = 0;
-    if (kWordShuffles)
-        for (; i + 4 <= n; i += 4) {
-            const Words4 w = swap_red_blue(load4(src + 4 * i));
-            std::memcpy(dst + i, &w, sizeof w);
-        }
-    for (; i < n; ++i) dst[i] = velto_color{src[4 * i + 2], src[4 * i + 1], src[4 * i], src[4 * i + 3]};
-}
-
 }  // namespace
 
 BmpHeader read_bmp_layout(ByteSource &src, BmpLayout &bmp) {

@@ -125,6 +125,17 @@ inline void from_bgr(const uint8_t *src, std::size_t n, velto_color *dst) {
     for (; i < n; ++i) dst[i] = velto_color{src[3 * i + 2], src[3 * i + 1], src[3 * i], 255};
 }
 
+// b, g, r, a bytes to canvas pixels, alpha as stored.
+inline void from_bgra(const uint8_t *src, std::size_t n, velto_color *dst) {
+    std::size_t i = 0;
+    if (kWordShuffles)
+        for (; i + 4 <= n; i += 4) {
+            const Words4 w = swap_red_blue(load4(src + 4 * i));
+            std::memcpy(dst + i, &w, sizeof w);
+        }
+    for (; i < n; ++i) dst[i] = velto_color{src[4 * i + 2], src[4 * i + 1], src[4 * i], src[4 * i + 3]};
+}
+
 // b, g, r, a bytes to canvas pixels; a pixel whose a is 0 is left as it was.
 inline void from_bgra_skip_clear(const uint8_t *src, std::size_t n, velto_color *dst) {
     std::size_t i = 0;
