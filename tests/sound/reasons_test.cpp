@@ -13,6 +13,13 @@
 #include "player_harness.h"
 #include "support/test_support.h"
 
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#endif
+#ifndef RUNNING_ON_VALGRIND
+#define RUNNING_ON_VALGRIND 0
+#endif
+
 namespace {
 
 using namespace std::string_literals;
@@ -102,6 +109,9 @@ TEST_F(SoundReasons, APlayerThatCannotStartSaysWhy) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.program);
+        // Valgrind's stand-in for the spawn cannot report a failed exec: the
+        // start succeeds and the child ends at once.
+        if (c.program == garbage && RUNNING_ON_VALGRIND) continue;
         velto::set_player_program(c.program.c_str());
         const std::string tail = c.program.empty() ? "': " + c.cause : "' with '" + c.program + "': " + c.cause;
         const auto sound = run([] { return velto_play_sound("beep"); });
