@@ -17,6 +17,13 @@
 #include "support/mapped_canvas.h"
 #include "support/test_support.h"
 
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#endif
+#ifndef RUNNING_ON_VALGRIND
+#define RUNNING_ON_VALGRIND 0
+#endif
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -174,6 +181,7 @@ TEST(Encode, RunningOutOfMemoryGivesMinusOneAndTheReason) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "address space limits do not apply under a sanitizer";
 #else
+    if (RUNNING_ON_VALGRIND) GTEST_SKIP() << "valgrind's allocator does not keep to the data limit";
     // A 1 GiB canvas of zeros that takes no memory, encoded as a 32-bit BMP
     // (1 GiB + 54 bytes) by a child that may have 256 MiB of data.
     const vt::MappedCanvas c(16384, 16384, PROT_READ);
