@@ -552,10 +552,10 @@ TEST(Load, PicturesPastTheLimitsAreRefusedBeforeAnyAllocation) {
 TEST(Load, ShortFilesThatClaimLargePicturesNeedNoLargeBuffer) {
     // A PNG and a BMP of a few hundred bytes that claim 16384 x 16384
     // pixels (1 GiB of canvas): refused as cut short, in a child with 64 MiB
-    // of heap (not under AddressSanitizer, whose shadow memory does not fit
-    // such a limit).
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "address space limits do not apply under AddressSanitizer";
+    // of heap (not under a sanitizer, whose shadow memory does not fit such
+    // a limit).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "address space limits do not apply under a sanitizer";
 #else
     std::vector<Bytes> files = {bmp_file(16384, 16384, 32, 300)};
     if (vt::png_unavailable() == nullptr)
