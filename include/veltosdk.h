@@ -355,8 +355,14 @@ VELTO_API void velto_widget_set_data(velto_widget *widget, const double *values,
 VELTO_API void velto_widget_destroy(velto_widget *widget); /* frees texts, data and record, not canvas or theme */
 /* Paints the widget on its canvas in its theme's current colours, from its current state; NULL: nothing. */
 VELTO_API void velto_widget_draw(velto_widget *widget);
-/* The box the widget paints in, in its canvas's pixels: every pixel velto_widget_draw may write lies inside it.
- * 0 with the box in *x, *y, *w, *h (each that is not NULL), or -1 for NULL. */
+/* The box the widget paints in, in its canvas's pixels: every pixel velto_widget_draw may write lies inside it,
+ * for any hover, active, value and selected item (a knob or dot anywhere it can go, every tab or menu item as if
+ * selected). It follows the box, the texts, a badge's or stepper's number, the count of a chart's values and an
+ * image's picture as its file is now. Where the recipe paints its edges it is exact: a button is x, y, w, h, a label
+ * its text's width x 7, a rating 45 x 7, a badge 14 x 11 for one digit, a tooltip w x 13; an icon is its square and
+ * whatever it paints past it. Nothing to paint: (x, y, 0, 0). A box past the int range is cut to it, keeping every
+ * pixel a canvas can have (0 to INT_MAX - 1): x + w and y + h stay at most INT_MAX. 0 with the box in *x, *y, *w, *h
+ * (each that is not NULL), or -1 for NULL or memory running out while an image's picture is looked up. */
 VELTO_API int velto_widget_bounds(const velto_widget *widget, int *x, int *y, int *w, int *h);
 /* 1 when (x, y) lies inside velto_widget_bounds, else 0 (also for NULL). */
 VELTO_API int velto_widget_hit(const velto_widget *widget, int x, int y);

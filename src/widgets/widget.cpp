@@ -1,4 +1,5 @@
-// The widget record's constructors, setters, destroy and the paint entry.
+// The widget record's constructors, setters, destroy, the paint entry and the box.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <new>
@@ -8,6 +9,10 @@
 #include "widgets/widget.h"
 
 namespace {
+
+using velto::widgets::kMarkSize;
+using velto::widgets::kMarkTextLeft;
+using velto::widgets::kTooltipInset;
 
 // Clamped to [0, 1]; a value that is not a number becomes 0, so that
 // painting never converts it to an int.
@@ -62,6 +67,37 @@ velto_widget *place(velto_widget *w, int x, int y, int width, int height) {
     return w;
 }
 
+// The columns (or rows) lo..hi as a start and a length that fit an int:
+// the end, start + length, held at INT_MAX and the length at most INT_MAX
+// by moving the start up, never past 0. No pixel of a canvas (0 to
+// INT_MAX - 1) is lost; an empty range (hi < lo) gives length 0.
+void narrow_range(velto::Coord lo, velto::Coord hi, int *start, int *length) {
+    const velto::Coord end = std::clamp<velto::Coord>(hi + 1, INT_MIN, INT_MAX);
+    velto::Coord first = std::clamp<velto::Coord>(lo, INT_MIN, end);
+    first = std::max<velto::Coord>(first, end - INT_MAX);
+    if (start != nullptr) *start = static_cast<int>(first);
+    if (length != nullptr) *length = static_cast<int>(end - first);
+}
+
+// The widget's box as narrow_range gives it; false when memory ran out on
+// the way (the box may lack an image's picture).
+bool box_of(const velto_widget &widget, int *x, int *y, int *w, int *h) {
+    velto::widgets::Extent e;
+    try {
+        velto::widgets::bounds(widget, e);
+    } catch (...) {  // the steps allocate nothing; this only keeps the boundary noexcept
+        e.complete = false;
+    }
+    if (e.empty()) {
+        narrow_range(widget.x, velto::Coord{widget.x} - 1, x, w);
+        narrow_range(widget.y, velto::Coord{widget.y} - 1, y, h);
+    } else {
+        narrow_range(e.left, e.right, x, w);
+        narrow_range(e.top, e.bottom, y, h);
+    }
+    return e.complete;
+}
+
 }  // namespace
 
 extern "C" {
@@ -97,7 +133,7 @@ VELTO_API velto_widget *velto_widget_checkbox(velto_canvas *canvas, const velto_
                                               int y, int checked) {
     velto_widget *wd = make(__func__, VELTO_WIDGET_CHECKBOX, canvas, theme, text);
     if (wd == nullptr) return nullptr;
-    place(wd, x, y, text_width_plus(wd->label, 13), 9);
+    place(wd, x, y, text_width_plus(wd->label, kMarkTextLeft), kMarkSize);
     wd->active = flag(checked);
     return wd;
 }
@@ -143,7 +179,7 @@ VELTO_API velto_widget *velto_widget_radio(velto_canvas *canvas, const velto_the
                                            int y, int selected) {
     velto_widget *wd = make(__func__, VELTO_WIDGET_RADIO, canvas, theme, text);
     if (wd == nullptr) return nullptr;
-    place(wd, x, y, text_width_plus(wd->label, 13), 9);
+    place(wd, x, y, text_width_plus(wd->label, kMarkTextLeft), kMarkSize);
     wd->active = flag(selected);
     return wd;
 }
@@ -232,7 +268,7 @@ VELTO_API velto_widget *velto_widget_search(velto_canvas *canvas, const velto_th
 VELTO_API velto_widget *velto_widget_tooltip(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                              int y) {
     velto_widget *wd = make(__func__, VELTO_WIDGET_TOOLTIP, canvas, theme, text);
-    return wd ? place(wd, x, y, text_width_plus(wd->label, 8), 12) : nullptr;
+    return wd ? place(wd, x, y, text_width_plus(wd->label, 2 * kTooltipInset), 12) : nullptr;
 }
 
 VELTO_API velto_widget *velto_widget_statusbar(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
@@ -277,6 +313,26 @@ VELTO_API void velto_widget_draw(velto_widget *widget) {
         // Painting reports nothing; the recipes catch their own allocation
         // failures, this only keeps any other exception inside the library.
     }
+}
+
+VELTO_API int velto_widget_bounds(const velto_widget *widget, int *x, int *y, int *w, int *h) {
+    if (widget == nullptr) {
+        core_set_error("velto_widget_bounds: widget is NULL");
+        return -1;
+    }
+    if (!box_of(*widget, x, y, w, h)) {
+        core_set_error("velto_widget_bounds: out of memory while looking up the picture");
+        return -1;
+    }
+    return 0;
+}
+
+VELTO_API int velto_widget_hit(const velto_widget *widget, int x, int y) {
+    if (widget == nullptr) return 0;
+    int bx = 0, by = 0, bw = 0, bh = 0;
+    if (!box_of(*widget, &bx, &by, &bw, &bh)) return 0;
+    const int64_t px = x, py = y;
+    return px >= bx && px < int64_t{bx} + bw && py >= by && py < int64_t{by} + bh ? 1 : 0;
 }
 
 }  // extern "C"
