@@ -366,8 +366,11 @@ VELTO_API void velto_widget_draw(velto_widget *widget);
 VELTO_API int velto_widget_bounds(const velto_widget *widget, int *x, int *y, int *w, int *h);
 /* 1 when (x, y) lies inside velto_widget_bounds, else 0 (also for NULL). */
 VELTO_API int velto_widget_hit(const velto_widget *widget, int x, int y);
-/* Replaces the widget's text (label, title, items or initials: the constructor's text argument) with a copy;
- * 0, or -1 for NULL, a kind without a text, or out of memory (the old text kept). */
+/* Replaces the widget's text with a copy: the constructor's text argument (title, caption, items, initials, or the
+ * name of the icon or picture shown; a list item's text, not its icon). A label, checkbox, radio or tooltip takes the
+ * width its constructor gives the new text, so the widget draws as one made with it. 0, or -1 for a NULL widget or
+ * text, a kind without a text (panel, toggle, slider, progress, separator, card, spinner, rating, stepper, badge,
+ * bars) or out of memory (the old text kept). */
 VELTO_API int velto_widget_set_text(velto_widget *widget, const char *text);
 
 /* ---- scenes ---------------------------------------------------------- */

@@ -32,9 +32,7 @@ void Extent::add_span(Coord x0, Coord y0, Coord x1, Coord y1) {
     right = std::max(right, x1), bottom = std::max(bottom, y1);
 }
 
-void Extent::add_text(std::string_view text, Coord x, Coord y) {
-    add_box(x, y, text_width(text.size()), kGlyphHeight);
-}
+void Extent::add_text(std::string_view text, Coord x, Coord y) { add_box(x, y, text_width(text.size()), kGlyphHeight); }
 
 void Extent::add_triangle(Coord x0, Coord y0, Coord x1, Coord y1, Coord x2, Coord y2) {
     add_span(std::min({x0, x1, x2}), std::min({y0, y1, y2}), std::max({x0, x1, x2}), std::max({y0, y1, y2}));

@@ -30,6 +30,54 @@ int text_width_plus(const std::string &text, int extra) {
     return w > INT_MAX ? INT_MAX : static_cast<int>(w);
 }
 
+// The width of the kinds whose width follows their text, from the stored
+// text: a label's text, a checkbox's or radio's with its mark, a tooltip's
+// with its insets. The stored width for the others.
+int fitted_width(const velto_widget &w) {
+    if (w.kind == VELTO_WIDGET_LABEL) return text_width_plus(w.label, 0);
+    if (w.kind == VELTO_WIDGET_CHECKBOX || w.kind == VELTO_WIDGET_RADIO) return text_width_plus(w.label, kMarkTextLeft);
+    if (w.kind == VELTO_WIDGET_TOOLTIP) return text_width_plus(w.label, 2 * kTooltipInset);
+    return w.w;
+}
+
+// Whether the kind's constructor takes a text, the one velto_widget_set_text
+// replaces: a title, caption, items, initials, or the name of the icon or
+// picture shown. A list item's icon name is not its text.
+bool has_text(velto_widget_kind kind) {
+    // No default: the compiler reports a kind left out.
+    switch (kind) {
+    case VELTO_WIDGET_WINDOW:
+    case VELTO_WIDGET_LABEL:
+    case VELTO_WIDGET_BUTTON:
+    case VELTO_WIDGET_CHECKBOX:
+    case VELTO_WIDGET_TEXTBOX:
+    case VELTO_WIDGET_ICON:
+    case VELTO_WIDGET_IMAGE:
+    case VELTO_WIDGET_RADIO:
+    case VELTO_WIDGET_DROPDOWN:
+    case VELTO_WIDGET_TABS:
+    case VELTO_WIDGET_AVATAR:
+    case VELTO_WIDGET_TITLEBAR:
+    case VELTO_WIDGET_LIST_ITEM:
+    case VELTO_WIDGET_MENU:
+    case VELTO_WIDGET_SEARCH:
+    case VELTO_WIDGET_TOOLTIP:
+    case VELTO_WIDGET_STATUSBAR: return true;
+    case VELTO_WIDGET_PANEL:
+    case VELTO_WIDGET_TOGGLE:
+    case VELTO_WIDGET_SLIDER:
+    case VELTO_WIDGET_PROGRESS:
+    case VELTO_WIDGET_SEPARATOR:
+    case VELTO_WIDGET_CARD:
+    case VELTO_WIDGET_SPINNER:
+    case VELTO_WIDGET_RATING:
+    case VELTO_WIDGET_STEPPER:
+    case VELTO_WIDGET_BADGE:
+    case VELTO_WIDGET_BARS: return false;
+    }
+    return false;
+}
+
 // A constructor's failure: null, with the reason naming the constructor.
 velto_widget *refuse(const char *constructor, const char *cause) {
     core_set_error("%s: %s", constructor, cause);
@@ -114,7 +162,7 @@ VELTO_API velto_widget *velto_widget_panel(velto_canvas *canvas, const velto_the
 VELTO_API velto_widget *velto_widget_label(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                            int y) {
     velto_widget *wd = make(__func__, VELTO_WIDGET_LABEL, canvas, theme, text);
-    return wd ? place(wd, x, y, text_width_plus(wd->label, 0), 7) : nullptr;
+    return wd ? place(wd, x, y, fitted_width(*wd), 7) : nullptr;
 }
 
 VELTO_API velto_widget *velto_widget_button(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
@@ -133,7 +181,7 @@ VELTO_API velto_widget *velto_widget_checkbox(velto_canvas *canvas, const velto_
                                               int y, int checked) {
     velto_widget *wd = make(__func__, VELTO_WIDGET_CHECKBOX, canvas, theme, text);
     if (wd == nullptr) return nullptr;
-    place(wd, x, y, text_width_plus(wd->label, kMarkTextLeft), kMarkSize);
+    place(wd, x, y, fitted_width(*wd), kMarkSize);
     wd->active = flag(checked);
     return wd;
 }
@@ -179,7 +227,7 @@ VELTO_API velto_widget *velto_widget_radio(velto_canvas *canvas, const velto_the
                                            int y, int selected) {
     velto_widget *wd = make(__func__, VELTO_WIDGET_RADIO, canvas, theme, text);
     if (wd == nullptr) return nullptr;
-    place(wd, x, y, text_width_plus(wd->label, kMarkTextLeft), kMarkSize);
+    place(wd, x, y, fitted_width(*wd), kMarkSize);
     wd->active = flag(selected);
     return wd;
 }
@@ -268,7 +316,7 @@ VELTO_API velto_widget *velto_widget_search(velto_canvas *canvas, const velto_th
 VELTO_API velto_widget *velto_widget_tooltip(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                              int y) {
     velto_widget *wd = make(__func__, VELTO_WIDGET_TOOLTIP, canvas, theme, text);
-    return wd ? place(wd, x, y, text_width_plus(wd->label, 2 * kTooltipInset), 12) : nullptr;
+    return wd ? place(wd, x, y, fitted_width(*wd), 12) : nullptr;
 }
 
 VELTO_API velto_widget *velto_widget_statusbar(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
@@ -300,6 +348,26 @@ VELTO_API void velto_widget_set_data(velto_widget *widget, const double *values,
     } catch (...) {
         // Out of memory: the old data stays.
     }
+}
+
+VELTO_API int velto_widget_set_text(velto_widget *widget, const char *text) {
+    if (widget == nullptr || text == nullptr) {
+        core_set_error("velto_widget_set_text: %s is NULL", widget == nullptr ? "widget" : "text");
+        return -1;
+    }
+    if (!has_text(widget->kind)) {
+        core_set_error("velto_widget_set_text: a widget of kind %d has no text", static_cast<int>(widget->kind));
+        return -1;
+    }
+    try {
+        std::string copy(text);
+        widget->label.swap(copy);
+    } catch (...) {
+        core_set_error("velto_widget_set_text: out of memory for a copy of the text");
+        return -1;
+    }
+    widget->w = fitted_width(*widget);
+    return 0;
 }
 
 VELTO_API void velto_widget_destroy(velto_widget *widget) { delete widget; }

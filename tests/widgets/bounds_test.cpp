@@ -21,7 +21,7 @@ using wt::Widget;
 
 constexpr velto_color kMarker = {1, 2, 3, 255};  // no theme colour, no title bar dot
 constexpr velto_color kCorner = {4, 5, 6, 255};  // under an icon's corner
-constexpr int kW = 320, kH = 200;                 // room for everything a widget paints past its box
+constexpr int kW = 320, kH = 200;                // room for everything a widget paints past its box
 
 struct Box {
     int x = 0, y = 0, w = 0, h = 0;
@@ -183,15 +183,28 @@ TEST_F(WidgetBounds, TheBoxIsWhatTheUsualCasePaints) {
             const char *label = kLabels[n], *items = kItems[n];
             Widget wd;
             switch (kind) {
-            case VELTO_WIDGET_ICON: break;
-            case VELTO_WIDGET_IMAGE: wd.reset(velto_widget_image(c, t, n == 0 ? "pic.bmp" : "tall.bmp", x, y)); break;
-            case VELTO_WIDGET_SPINNER:
-            case VELTO_WIDGET_AVATAR: wd.reset(wt::construct(kind, c, t, "H", x, y, size, size, 0, 0)); break;
-            case VELTO_WIDGET_STEPPER: wd.reset(velto_widget_stepper(c, t, x, y, 2 * h + 40, h, amount)); break;
-            case VELTO_WIDGET_BADGE: wd.reset(velto_widget_badge(c, t, x, y, amount)); break;
-            case VELTO_WIDGET_TABS:
-            case VELTO_WIDGET_MENU: wd.reset(wt::construct(kind, c, t, items, x, y, w, h, n, 0)); break;
-            default: wd.reset(wt::construct(kind, c, t, label, x, y, w, h, 1, 0.5)); break;
+                case VELTO_WIDGET_ICON:
+                    break;
+                case VELTO_WIDGET_IMAGE:
+                    wd.reset(velto_widget_image(c, t, n == 0 ? "pic.bmp" : "tall.bmp", x, y));
+                    break;
+                case VELTO_WIDGET_SPINNER:
+                case VELTO_WIDGET_AVATAR:
+                    wd.reset(wt::construct(kind, c, t, "H", x, y, size, size, 0, 0));
+                    break;
+                case VELTO_WIDGET_STEPPER:
+                    wd.reset(velto_widget_stepper(c, t, x, y, 2 * h + 40, h, amount));
+                    break;
+                case VELTO_WIDGET_BADGE:
+                    wd.reset(velto_widget_badge(c, t, x, y, amount));
+                    break;
+                case VELTO_WIDGET_TABS:
+                case VELTO_WIDGET_MENU:
+                    wd.reset(wt::construct(kind, c, t, items, x, y, w, h, n, 0));
+                    break;
+                default:
+                    wd.reset(wt::construct(kind, c, t, label, x, y, w, h, 1, 0.5));
+                    break;
             }
             ASSERT_NE(wd, nullptr);
             const std::vector<double> tall(static_cast<std::size_t>(pick(1, 70)), 1.0);  // past w / 2 at times
@@ -227,9 +240,9 @@ TEST_F(WidgetBounds, NothingPaintedIsAnEmptyBox) {
     velto_canvas *c = canvas_.get();
     const velto_theme *t = &theme_;
     const Widget cases[] = {
-        Widget(velto_widget_panel(c, t, 5, 6, 0, 10)),   Widget(velto_widget_label(c, t, "", 5, 6)),
-        Widget(velto_widget_bars(c, t, 5, 6, 40, 20)),   Widget(velto_widget_image(c, t, "gone.bmp", 5, 6)),
-        Widget(velto_widget_image(c, t, "../x", 5, 6)),  Widget(velto_widget_icon(c, t, "star", 5, 6, 0)),
+        Widget(velto_widget_panel(c, t, 5, 6, 0, 10)),    Widget(velto_widget_label(c, t, "", 5, 6)),
+        Widget(velto_widget_bars(c, t, 5, 6, 40, 20)),    Widget(velto_widget_image(c, t, "gone.bmp", 5, 6)),
+        Widget(velto_widget_image(c, t, "../x", 5, 6)),   Widget(velto_widget_icon(c, t, "star", 5, 6, 0)),
         Widget(velto_widget_spinner(c, t, 5, 6, -20, 0)),
     };
     for (const Widget &w : cases) {
@@ -250,9 +263,11 @@ TEST_F(WidgetBounds, HitsAreInsideTheBoxUpToItsEdges) {
             const struct {
                 int x, y, hit;
             } points[] = {
-                {b.x, b.y, 1},     {right, bottom, 1},  {b.x, bottom, 1},     {right, b.y, 1},  {mx, my, 1},
-                {b.x - 1, my, 0},  {right + 1, my, 0},  {mx, b.y - 1, 0},     {mx, bottom + 1, 0},
-                {b.x - 1, b.y, 0}, {b.x, b.y - 1, 0},   {right + 1, bottom, 0}, {right, bottom + 1, 0},
+                {b.x, b.y, 1},          {right, bottom, 1}, {b.x, bottom, 1},
+                {right, b.y, 1},        {mx, my, 1},        {b.x - 1, my, 0},
+                {right + 1, my, 0},     {mx, b.y - 1, 0},   {mx, bottom + 1, 0},
+                {b.x - 1, b.y, 0},      {b.x, b.y - 1, 0},  {right + 1, bottom, 0},
+                {right, bottom + 1, 0},
             };
             for (const auto &p : points)
                 EXPECT_EQ(velto_widget_hit(wd.get(), p.x, p.y), p.hit)
@@ -273,7 +288,9 @@ TEST_F(WidgetBounds, BoxesPastTheIntRangeAreCutToIt) {
         Box box;
     } cases[] = {
         {"panel reaching past INT_MAX", velto_widget_panel(c, t, INT_MAX - 3, 0, 10, 5), {INT_MAX - 3, 0, 3, 5}},
-        {"panel wholly past it", velto_widget_panel(c, t, INT_MAX, INT_MAX, INT_MAX, INT_MAX), {INT_MAX, INT_MAX, 0, 0}},
+        {"panel wholly past it",
+         velto_widget_panel(c, t, INT_MAX, INT_MAX, INT_MAX, INT_MAX),
+         {INT_MAX, INT_MAX, 0, 0}},
         {"panel INT_MAX wide from -10", velto_widget_panel(c, t, -10, 0, INT_MAX, 1), {-10, 0, INT_MAX, 1}},
         {"panel from INT_MIN", velto_widget_panel(c, t, INT_MIN, INT_MIN, INT_MAX, 2), {INT_MIN, INT_MIN, INT_MAX, 2}},
         {"separator of INT_MAX + 1 pixels from -5", velto_widget_separator(c, t, -5, 7, INT_MAX), {-4, 7, INT_MAX, 1}},
