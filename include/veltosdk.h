@@ -377,27 +377,30 @@ VELTO_API int velto_widget_set_text(velto_widget *widget, const char *text);
 
 /* A scene is a screen described as JSON text (docs/scenes.md, docs/scene.schema.json): a canvas size, a theme,
  * a background and an ordered list of elements (widgets, shapes, text, icons, pictures and views). Widgets are
- * numbered from 0 in document order, the elements of views included. */
+ * numbered from 0 in document order, the elements of views included. A kit built without jsoncpp has no scenes:
+ * every call fails ("velto_scene_parse: the kit was built without scene support"). */
 typedef struct velto_scene velto_scene;
 
-/* Parses a scene from NUL-terminated JSON text; pictures and theme files it names are read now, relative paths
- * from the working directory. NULL on failure, with velto_last_error() saying where and why:
- * "3:17 elements[2].w: expected an integer". */
+/* Parses a scene from NUL-terminated JSON text (at most 16 MiB); pictures and theme files it names are read now,
+ * relative paths from the working directory, and colour and icon names checked. NULL on failure, with
+ * velto_last_error() saying where and why as "LINE:COLUMN PATH: WHAT": "3:17 elements[2].w: expected an integer". */
 VELTO_API velto_scene *velto_scene_parse(const char *text);
-/* The same from a file; relative paths in it are taken from the file's folder, and the reason starts with the
- * path: "screen.json:3:17 elements[2].w: expected an integer". */
+/* The same from a file (a larger one is refused from its size, unread); relative paths in it are taken from the
+ * file's folder, and the reason starts with the path: "screen.json:3:17 elements[2].w: expected an integer". */
 VELTO_API velto_scene *velto_scene_load(const char *path);
 VELTO_API void velto_scene_destroy(velto_scene *scene); /* NULL is ignored */
 VELTO_API int  velto_scene_width(const velto_scene *scene);  /* 0 for NULL */
 VELTO_API int  velto_scene_height(const velto_scene *scene); /* 0 for NULL */
-/* Paints the scene into canvas at (0, 0), clipped to it: the background, then the elements in order. 0, or -1
- * for NULL. */
+/* Paints the scene into canvas at (0, 0), on the view of the scene's rectangle cut to the canvas: the background,
+ * then the elements in order; pixels outside the scene's rectangle are left alone. 0, or -1 for NULL or out of
+ * memory (a scene that was read never fails otherwise). */
 VELTO_API int  velto_scene_draw(const velto_scene *scene, velto_canvas *canvas);
 /* A new canvas of the scene's size with the scene painted; NULL for NULL or out of memory. */
 VELTO_API velto_canvas *velto_scene_render(const velto_scene *scene);
 VELTO_API int  velto_scene_widget_count(const velto_scene *scene); /* 0 for NULL */
-/* The topmost widget (the last painted) whose box holds the scene pixel (x, y), the box moved by its views and cut
- * to them; -1 for none or NULL. */
+/* The topmost widget (the last painted) whose box holds the scene pixel (x, y): its velto_widget_bounds box for
+ * the same constructor call and state, moved by its views and cut to them and to the scene; -1 for none, a pixel
+ * outside the scene, NULL or out of memory. */
 VELTO_API int  velto_scene_widget_at(const velto_scene *scene, int x, int y);
 /* The widget whose "id" is id; -1 for none or NULL. */
 VELTO_API int  velto_scene_find(const velto_scene *scene, const char *id);
