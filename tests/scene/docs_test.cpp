@@ -1,6 +1,7 @@
 // Every scene of the documentation (docs/scenes/*.json) loads and renders,
 // and where its picture is committed beside it, renders to exactly that
-// picture: the examples in docs/scenes.md cannot go stale.
+// picture: the examples in docs/scenes.md cannot go stale. The example
+// screens (examples/scenes/*.json) render to their pictures in docs/screens.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,6 +33,28 @@ TEST(SceneDocs, EveryDocumentedSceneRendersToItsPicture) {
 #endif
     }
     EXPECT_GE(scenes, 40);
+}
+
+TEST(SceneDocs, EveryExampleScreenRendersToItsPicture) {
+    const std::filesystem::path dir = VELTO_EXAMPLE_SCENES_DIR;
+    const std::filesystem::path pictures = VELTO_SCREENS_DIR;
+    int scenes = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".json") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++scenes;
+        st::Scene scene(velto_scene_load(entry.path().c_str()));
+        ASSERT_NE(scene, nullptr) << velto_last_error();
+        vt::Canvas got(velto_scene_render(scene.get()));
+        ASSERT_NE(got, nullptr);
+#ifdef VELTO_TEST_HAVE_PNG
+        const std::filesystem::path png = pictures / entry.path().filename().replace_extension(".png");
+        vt::Canvas want(velto_canvas_load(png.c_str()));
+        ASSERT_NE(want, nullptr) << velto_last_error();
+        EXPECT_EQ(velto_canvas_compare(got.get(), want.get(), nullptr), 0);
+#endif
+    }
+    EXPECT_EQ(scenes, 6);
 }
 
 }  // namespace
