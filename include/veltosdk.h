@@ -355,40 +355,52 @@ VELTO_API void velto_widget_set_data(velto_widget *widget, const double *values,
 VELTO_API void velto_widget_destroy(velto_widget *widget); /* frees texts, data and record, not canvas or theme */
 /* Paints the widget on its canvas in its theme's current colours, from its current state; NULL: nothing. */
 VELTO_API void velto_widget_draw(velto_widget *widget);
-/* The box the widget paints in, in its canvas's pixels: every pixel velto_widget_draw may write lies inside it.
- * 0 with the box in *x, *y, *w, *h (each that is not NULL), or -1 for NULL. */
+/* The box the widget paints in, in its canvas's pixels: every pixel velto_widget_draw may write lies inside it,
+ * for any hover, active, value and selected item (a knob or dot anywhere it can go, every tab or menu item as if
+ * selected). It follows the box, the texts, a badge's or stepper's number, the count of a chart's values and an
+ * image's picture as its file is now. Where the recipe paints its edges it is exact: a button is x, y, w, h, a label
+ * its text's width x 7, a rating 45 x 7, a badge 14 x 11 for one digit, a tooltip w x 13; an icon is its square and
+ * whatever it paints past it. Nothing to paint: (x, y, 0, 0). A box past the int range is cut to it, keeping every
+ * pixel a canvas can have (0 to INT_MAX - 1): x + w and y + h stay at most INT_MAX. 0 with the box in *x, *y, *w, *h
+ * (each that is not NULL), or -1 for NULL or memory running out while an image's picture is looked up. */
 VELTO_API int velto_widget_bounds(const velto_widget *widget, int *x, int *y, int *w, int *h);
 /* 1 when (x, y) lies inside velto_widget_bounds, else 0 (also for NULL). */
 VELTO_API int velto_widget_hit(const velto_widget *widget, int x, int y);
-/* Replaces the widget's text (label, title, items or initials: the constructor's text argument) with a copy;
- * 0, or -1 for NULL, a kind without a text, or out of memory (the old text kept). */
+/* Replaces the widget's text with a copy: the constructor's text argument (title, caption, items, initials, or the
+ * name of the icon or picture shown; a list item's text, not its icon). A label, checkbox, radio or tooltip takes the
+ * width its constructor gives the new text, so the widget draws as one made with it. 0, or -1 for a NULL widget or
+ * text, a kind without a text (panel, toggle, slider, progress, separator, card, spinner, rating, stepper, badge,
+ * bars) or out of memory (the old text kept). */
 VELTO_API int velto_widget_set_text(velto_widget *widget, const char *text);
 
 /* ---- scenes ---------------------------------------------------------- */
 
 /* A scene is a screen described as JSON text (docs/scenes.md, docs/scene.schema.json): a canvas size, a theme,
  * a background and an ordered list of elements (widgets, shapes, text, icons, pictures and views). Widgets are
- * numbered from 0 in document order, the elements of views included. */
+ * numbered from 0 in document order, the elements of views included. A kit built without jsoncpp has no scenes:
+ * every call fails ("velto_scene_parse: the kit was built without scene support"). */
 typedef struct velto_scene velto_scene;
 
-/* Parses a scene from NUL-terminated JSON text; pictures and theme files it names are read now, relative paths
- * from the working directory. NULL on failure, with velto_last_error() saying where and why:
- * "3:17 elements[2].w: expected an integer". */
+/* Parses a scene from NUL-terminated JSON text (at most 16 MiB); pictures and theme files it names are read now,
+ * relative paths from the working directory, and colour and icon names checked. NULL on failure, with
+ * velto_last_error() saying where and why as "LINE:COLUMN PATH: WHAT": "3:17 elements[2].w: expected an integer". */
 VELTO_API velto_scene *velto_scene_parse(const char *text);
-/* The same from a file; relative paths in it are taken from the file's folder, and the reason starts with the
- * path: "screen.json:3:17 elements[2].w: expected an integer". */
+/* The same from a file (a larger one is refused from its size, unread); relative paths in it are taken from the
+ * file's folder, and the reason starts with the path: "screen.json:3:17 elements[2].w: expected an integer". */
 VELTO_API velto_scene *velto_scene_load(const char *path);
 VELTO_API void velto_scene_destroy(velto_scene *scene); /* NULL is ignored */
 VELTO_API int  velto_scene_width(const velto_scene *scene);  /* 0 for NULL */
 VELTO_API int  velto_scene_height(const velto_scene *scene); /* 0 for NULL */
-/* Paints the scene into canvas at (0, 0), clipped to it: the background, then the elements in order. 0, or -1
- * for NULL. */
+/* Paints the scene into canvas at (0, 0), on the view of the scene's rectangle cut to the canvas: the background,
+ * then the elements in order; pixels outside the scene's rectangle are left alone. 0, or -1 for NULL or out of
+ * memory (a scene that was read never fails otherwise). */
 VELTO_API int  velto_scene_draw(const velto_scene *scene, velto_canvas *canvas);
 /* A new canvas of the scene's size with the scene painted; NULL for NULL or out of memory. */
 VELTO_API velto_canvas *velto_scene_render(const velto_scene *scene);
 VELTO_API int  velto_scene_widget_count(const velto_scene *scene); /* 0 for NULL */
-/* The topmost widget (the last painted) whose box holds the scene pixel (x, y), the box moved by its views and cut
- * to them; -1 for none or NULL. */
+/* The topmost widget (the last painted) whose box holds the scene pixel (x, y): its velto_widget_bounds box for
+ * the same constructor call and state, moved by its views and cut to them and to the scene; -1 for none, a pixel
+ * outside the scene, NULL or out of memory. */
 VELTO_API int  velto_scene_widget_at(const velto_scene *scene, int x, int y);
 /* The widget whose "id" is id; -1 for none or NULL. */
 VELTO_API int  velto_scene_find(const velto_scene *scene, const char *id);

@@ -1,4 +1,5 @@
-// The widget record's constructors, setters, destroy and the paint entry.
+// The widget record's constructors, setters, destroy, the paint entry and the box.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <new>
@@ -8,6 +9,10 @@
 #include "widgets/widget.h"
 
 namespace {
+
+using velto::widgets::kMarkSize;
+using velto::widgets::kMarkTextLeft;
+using velto::widgets::kTooltipInset;
 
 // Clamped to [0, 1]; a value that is not a number becomes 0, so that
 // painting never converts it to an int.
@@ -23,6 +28,54 @@ int flag(int v) { return v != 0 ? 1 : 0; }
 int text_width_plus(const std::string &text, int extra) {
     const int64_t w = int64_t{velto_text_width(text.c_str())} + extra;
     return w > INT_MAX ? INT_MAX : static_cast<int>(w);
+}
+
+// The width of the kinds whose width follows their text, from the stored
+// text: a label's text, a checkbox's or radio's with its mark, a tooltip's
+// with its insets. The stored width for the others.
+int fitted_width(const velto_widget &w) {
+    if (w.kind == VELTO_WIDGET_LABEL) return text_width_plus(w.label, 0);
+    if (w.kind == VELTO_WIDGET_CHECKBOX || w.kind == VELTO_WIDGET_RADIO) return text_width_plus(w.label, kMarkTextLeft);
+    if (w.kind == VELTO_WIDGET_TOOLTIP) return text_width_plus(w.label, 2 * kTooltipInset);
+    return w.w;
+}
+
+// Whether the kind's constructor takes a text, the one velto_widget_set_text
+// replaces: a title, caption, items, initials, or the name of the icon or
+// picture shown. A list item's icon name is not its text.
+bool has_text(velto_widget_kind kind) {
+    // No default: the compiler reports a kind left out.
+    switch (kind) {
+    case VELTO_WIDGET_WINDOW:
+    case VELTO_WIDGET_LABEL:
+    case VELTO_WIDGET_BUTTON:
+    case VELTO_WIDGET_CHECKBOX:
+    case VELTO_WIDGET_TEXTBOX:
+    case VELTO_WIDGET_ICON:
+    case VELTO_WIDGET_IMAGE:
+    case VELTO_WIDGET_RADIO:
+    case VELTO_WIDGET_DROPDOWN:
+    case VELTO_WIDGET_TABS:
+    case VELTO_WIDGET_AVATAR:
+    case VELTO_WIDGET_TITLEBAR:
+    case VELTO_WIDGET_LIST_ITEM:
+    case VELTO_WIDGET_MENU:
+    case VELTO_WIDGET_SEARCH:
+    case VELTO_WIDGET_TOOLTIP:
+    case VELTO_WIDGET_STATUSBAR: return true;
+    case VELTO_WIDGET_PANEL:
+    case VELTO_WIDGET_TOGGLE:
+    case VELTO_WIDGET_SLIDER:
+    case VELTO_WIDGET_PROGRESS:
+    case VELTO_WIDGET_SEPARATOR:
+    case VELTO_WIDGET_CARD:
+    case VELTO_WIDGET_SPINNER:
+    case VELTO_WIDGET_RATING:
+    case VELTO_WIDGET_STEPPER:
+    case VELTO_WIDGET_BADGE:
+    case VELTO_WIDGET_BARS: return false;
+    }
+    return false;
 }
 
 // A constructor's failure: null, with the reason naming the constructor.
@@ -62,6 +115,37 @@ velto_widget *place(velto_widget *w, int x, int y, int width, int height) {
     return w;
 }
 
+// The columns (or rows) lo..hi as a start and a length that fit an int:
+// the end, start + length, held at INT_MAX and the length at most INT_MAX
+// by moving the start up, never past 0. No pixel of a canvas (0 to
+// INT_MAX - 1) is lost; an empty range (hi < lo) gives length 0.
+void narrow_range(velto::Coord lo, velto::Coord hi, int *start, int *length) {
+    const velto::Coord end = std::clamp<velto::Coord>(hi + 1, INT_MIN, INT_MAX);
+    velto::Coord first = std::clamp<velto::Coord>(lo, INT_MIN, end);
+    first = std::max<velto::Coord>(first, end - INT_MAX);
+    if (start != nullptr) *start = static_cast<int>(first);
+    if (length != nullptr) *length = static_cast<int>(end - first);
+}
+
+// The widget's box as narrow_range gives it; false when memory ran out on
+// the way (the box may lack an image's picture).
+bool box_of(const velto_widget &widget, int *x, int *y, int *w, int *h) {
+    velto::widgets::Extent e;
+    try {
+        velto::widgets::bounds(widget, e);
+    } catch (...) {  // the steps allocate nothing; this only keeps the boundary noexcept
+        e.complete = false;
+    }
+    if (e.empty()) {
+        narrow_range(widget.x, velto::Coord{widget.x} - 1, x, w);
+        narrow_range(widget.y, velto::Coord{widget.y} - 1, y, h);
+    } else {
+        narrow_range(e.left, e.right, x, w);
+        narrow_range(e.top, e.bottom, y, h);
+    }
+    return e.complete;
+}
+
 }  // namespace
 
 extern "C" {
@@ -78,7 +162,7 @@ VELTO_API velto_widget *velto_widget_panel(velto_canvas *canvas, const velto_the
 VELTO_API velto_widget *velto_widget_label(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                            int y) {
     velto_widget *wd = make(__func__, VELTO_WIDGET_LABEL, canvas, theme, text);
-    return wd ? place(wd, x, y, text_width_plus(wd->label, 0), 7) : nullptr;
+    return wd ? place(wd, x, y, fitted_width(*wd), 7) : nullptr;
 }
 
 VELTO_API velto_widget *velto_widget_button(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
@@ -97,7 +181,7 @@ VELTO_API velto_widget *velto_widget_checkbox(velto_canvas *canvas, const velto_
                                               int y, int checked) {
     velto_widget *wd = make(__func__, VELTO_WIDGET_CHECKBOX, canvas, theme, text);
     if (wd == nullptr) return nullptr;
-    place(wd, x, y, text_width_plus(wd->label, 13), 9);
+    place(wd, x, y, fitted_width(*wd), kMarkSize);
     wd->active = flag(checked);
     return wd;
 }
@@ -143,7 +227,7 @@ VELTO_API velto_widget *velto_widget_radio(velto_canvas *canvas, const velto_the
                                            int y, int selected) {
     velto_widget *wd = make(__func__, VELTO_WIDGET_RADIO, canvas, theme, text);
     if (wd == nullptr) return nullptr;
-    place(wd, x, y, text_width_plus(wd->label, 13), 9);
+    place(wd, x, y, fitted_width(*wd), kMarkSize);
     wd->active = flag(selected);
     return wd;
 }
@@ -232,7 +316,7 @@ VELTO_API velto_widget *velto_widget_search(velto_canvas *canvas, const velto_th
 VELTO_API velto_widget *velto_widget_tooltip(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                              int y) {
     velto_widget *wd = make(__func__, VELTO_WIDGET_TOOLTIP, canvas, theme, text);
-    return wd ? place(wd, x, y, text_width_plus(wd->label, 8), 12) : nullptr;
+    return wd ? place(wd, x, y, fitted_width(*wd), 12) : nullptr;
 }
 
 VELTO_API velto_widget *velto_widget_statusbar(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
@@ -266,6 +350,26 @@ VELTO_API void velto_widget_set_data(velto_widget *widget, const double *values,
     }
 }
 
+VELTO_API int velto_widget_set_text(velto_widget *widget, const char *text) {
+    if (widget == nullptr || text == nullptr) {
+        core_set_error("velto_widget_set_text: %s is NULL", widget == nullptr ? "widget" : "text");
+        return -1;
+    }
+    if (!has_text(widget->kind)) {
+        core_set_error("velto_widget_set_text: a widget of kind %d has no text", static_cast<int>(widget->kind));
+        return -1;
+    }
+    try {
+        std::string copy(text);
+        widget->label.swap(copy);
+    } catch (...) {
+        core_set_error("velto_widget_set_text: out of memory for a copy of the text");
+        return -1;
+    }
+    widget->w = fitted_width(*widget);
+    return 0;
+}
+
 VELTO_API void velto_widget_destroy(velto_widget *widget) { delete widget; }
 
 VELTO_API void velto_widget_draw(velto_widget *widget) {
@@ -277,6 +381,26 @@ VELTO_API void velto_widget_draw(velto_widget *widget) {
         // Painting reports nothing; the recipes catch their own allocation
         // failures, this only keeps any other exception inside the library.
     }
+}
+
+VELTO_API int velto_widget_bounds(const velto_widget *widget, int *x, int *y, int *w, int *h) {
+    if (widget == nullptr) {
+        core_set_error("velto_widget_bounds: widget is NULL");
+        return -1;
+    }
+    if (!box_of(*widget, x, y, w, h)) {
+        core_set_error("velto_widget_bounds: out of memory while looking up the picture");
+        return -1;
+    }
+    return 0;
+}
+
+VELTO_API int velto_widget_hit(const velto_widget *widget, int x, int y) {
+    if (widget == nullptr) return 0;
+    int bx = 0, by = 0, bw = 0, bh = 0;
+    if (!box_of(*widget, &bx, &by, &bw, &bh)) return 0;
+    const int64_t px = x, py = y;
+    return px >= bx && px < int64_t{bx} + bw && py >= by && py < int64_t{by} + bh ? 1 : 0;
 }
 
 }  // extern "C"

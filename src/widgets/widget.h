@@ -1,4 +1,4 @@
-// The widget record and the entry to the widget recipes.
+// The widget record, the entry to the widget recipes and the box they paint in.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 
 #include "raster/pen.h"
 #include "veltosdk.h"
+#include "widgets/extent.h"
 
 struct velto_widget {
     velto_widget_kind kind = VELTO_WIDGET_WINDOW;  // set once by the constructor
@@ -25,9 +26,20 @@ struct velto_widget {
 namespace velto {
 namespace widgets {
 
+// Sizes that the constructors store and the recipes paint with.
+constexpr int kMarkSize = 9;       // a checkbox's box and a radio's ring
+constexpr int kMarkTextLeft = 13;  // from a checkbox's or radio's x to its label
+constexpr int kTooltipInset = 4;   // from a tooltip's x to its text, and from the text to its right edge
+
 // Runs the recipe of the widget's kind with pen; nothing for a kind the
 // record cannot hold.
 void paint(const velto_widget &widget, Pen &pen);
+
+// Grows e to a box that holds every pixel paint may set, for any hover,
+// active, value, selected item and bar heights; it follows the geometry, the
+// texts, the number a badge or stepper shows and the count of a chart's
+// values. An image's picture is looked up as the next paint would find it.
+void bounds(const velto_widget &widget, Extent &e);
 
 }  // namespace widgets
 }  // namespace velto

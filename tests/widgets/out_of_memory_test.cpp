@@ -117,6 +117,31 @@ TEST_F(WidgetOutOfMemory, SetDataKeepsTheOldData) {
     EXPECT_EQ(w->data, (std::vector<double>{0.25, 0.5}));
 }
 
+TEST_F(WidgetOutOfMemory, SetTextKeepsTheOldText) {
+    for (uint32_t kind : {VELTO_WIDGET_LABEL, VELTO_WIDGET_TOOLTIP, VELTO_WIDGET_TABS}) {
+        Widget w(construct(kind, canvas_.get(), &theme_, "ab", 0, 0, 5, 5, 0, 0));
+        const int width = w->w;
+        {
+            FailLargeAllocations fail(kLimit);
+            EXPECT_EQ(velto_widget_set_text(w.get(), kLong.c_str()), -1) << kind;
+        }
+        EXPECT_STREQ(velto_last_error(), "velto_widget_set_text: out of memory for a copy of the text");
+        EXPECT_EQ(w->label, "ab") << kind;
+        EXPECT_EQ(w->w, width) << kind;
+    }
+}
+
+// The image's box needs the picture's path; without memory for it the box
+// is refused rather than given without the picture.
+TEST_F(WidgetOutOfMemory, AnImagesBoxWithoutMemoryForItsPathIsRefused) {
+    Widget w(velto_widget_image(canvas_.get(), &theme_, kLong.c_str(), 0, 0));
+    int x = 0;
+    FailLargeAllocations fail(kLimit);
+    EXPECT_EQ(velto_widget_bounds(w.get(), &x, nullptr, nullptr, nullptr), -1);
+    EXPECT_STREQ(velto_last_error(), "velto_widget_bounds: out of memory while looking up the picture");
+    EXPECT_EQ(velto_widget_hit(w.get(), 0, 0), 0);
+}
+
 TEST_F(WidgetOutOfMemory, TabsAndMenusWhoseItemsCannotBeSplitPaintNothing) {
     const std::string items = kLong + "|" + kLong;
     for (uint32_t kind : {VELTO_WIDGET_TABS, VELTO_WIDGET_MENU}) {

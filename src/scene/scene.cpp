@@ -1,0 +1,361 @@
+// The scene calls: reading a scene from a text or a file, painting it with
+// the public drawing calls, and finding its widgets by position or id.
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "core/error.h"
+#include "core/file_read.h"
+#include "raster/bmp_read.h"
+#include "raster/canvas.h"
+#include "scene/scene.h"
+
+namespace velto {
+namespace scene {
+
+velto_widget *construct_widget(const Widget &w, velto_canvas *c, const velto_theme *t) {
+    const char *text = w.has_text ? w.text.c_str() : nullptr;
+    // No default: the compiler reports a kind without a constructor.
+    switch (w.kind) {
+    case VELTO_WIDGET_WINDOW: return velto_widget_window(c, t, text, w.x, w.y, w.w, w.h);
+    case VELTO_WIDGET_PANEL: return velto_widget_panel(c, t, w.x, w.y, w.w, w.h);
+    case VELTO_WIDGET_LABEL: return velto_widget_label(c, t, text, w.x, w.y);
+    case VELTO_WIDGET_BUTTON: return velto_widget_button(c, t, text, w.x, w.y, w.w, w.h);
+    case VELTO_WIDGET_TOGGLE: return velto_widget_toggle(c, t, w.x, w.y, w.w, w.h, w.flag);
+    case VELTO_WIDGET_CHECKBOX: return velto_widget_checkbox(c, t, text, w.x, w.y, w.flag);
+    case VELTO_WIDGET_SLIDER: return velto_widget_slider(c, t, w.x, w.y, w.w, w.value);
+    case VELTO_WIDGET_PROGRESS: return velto_widget_progress(c, t, w.x, w.y, w.w, w.h, w.value);
+    case VELTO_WIDGET_TEXTBOX: return velto_widget_textbox(c, t, text, w.x, w.y, w.w, w.h);
+    case VELTO_WIDGET_ICON: return velto_widget_icon(c, t, text, w.x, w.y, w.w);
+    case VELTO_WIDGET_IMAGE: return velto_widget_image(c, t, text, w.x, w.y);
+    case VELTO_WIDGET_SEPARATOR: return velto_widget_separator(c, t, w.x, w.y, w.w);
+    case VELTO_WIDGET_CARD: return velto_widget_card(c, t, w.x, w.y, w.w, w.h);
+    case VELTO_WIDGET_RADIO: return velto_widget_radio(c, t, text, w.x, w.y, w.flag);
+    case VELTO_WIDGET_DROPDOWN: return velto_widget_dropdown(c, t, text, w.x, w.y, w.w, w.h, w.flag);
+    case VELTO_WIDGET_SPINNER: return velto_widget_spinner(c, t, w.x, w.y, w.w, w.value);
+    case VELTO_WIDGET_RATING: return velto_widget_rating(c, t, w.x, w.y, w.value);
+    case VELTO_WIDGET_STEPPER: return velto_widget_stepper(c, t, w.x, w.y, w.w, w.h, w.number);
+    case VELTO_WIDGET_TABS: return velto_widget_tabs(c, t, text, w.x, w.y, w.w, w.h, w.number);
+    case VELTO_WIDGET_AVATAR: return velto_widget_avatar(c, t, text, w.x, w.y, w.w);
+    case VELTO_WIDGET_BADGE: return velto_widget_badge(c, t, w.x, w.y, w.number);
+    case VELTO_WIDGET_TITLEBAR: return velto_widget_titlebar(c, t, text, w.x, w.y, w.w, w.h);
+    case VELTO_WIDGET_LIST_ITEM:
+        return velto_widget_list_item(c, t, text, w.has_icon ? w.icon.c_str() : nullptr, w.x, w.y, w.w, w.h, w.flag);
+    case VELTO_WIDGET_MENU: return velto_widget_menu(c, t, text, w.x, w.y, w.w, w.h, w.number);
+    case VELTO_WIDGET_BARS: return velto_widget_bars(c, t, w.x, w.y, w.w, w.h);
+    case VELTO_WIDGET_SEARCH: return velto_widget_search(c, t, text, w.x, w.y, w.w, w.h);
+    case VELTO_WIDGET_TOOLTIP: return velto_widget_tooltip(c, t, text, w.x, w.y);
+    case VELTO_WIDGET_STATUSBAR: return velto_widget_statusbar(c, t, text, w.x, w.y, w.w, w.h);
+    }
+    return nullptr;
+}
+
+velto_widget *make_widget(const Widget &w, velto_canvas *canvas, const velto_theme *theme) {
+    velto_widget *made = construct_widget(w, canvas, theme);
+    if (made == nullptr) return nullptr;
+    velto_widget_set_hover(made, w.hover);
+    velto_widget_set_active(made, w.active);
+    if (w.has_value) velto_widget_set_value(made, w.state_value);
+    if (w.has_amount) velto_widget_set_amount(made, w.amount);
+    if (w.has_data) velto_widget_set_data(made, w.data.data(), static_cast<int>(w.data.size()));
+    return made;
+}
+
+}  // namespace scene
+}  // namespace velto
+
+namespace {
+
+using velto::scene::Element;
+using velto::scene::Step;
+
+// What of the w x h rectangle at (x, y) lies on a canvas of
+// width x height, as velto_canvas_view cuts it: columns left..right - 1,
+// rows top..bottom - 1. false when nothing does.
+struct Cut {
+    int64_t left, top, right, bottom;
+};
+
+bool cut(const int *a, int width, int height, Cut &c) {
+    c.left = std::max<int64_t>(a[0], 0);
+    c.top = std::max<int64_t>(a[1], 0);
+    c.right = std::min<int64_t>(int64_t{a[0]} + a[2], width);
+    c.bottom = std::min<int64_t>(int64_t{a[1]} + a[3], height);
+    return c.left < c.right && c.top < c.bottom;
+}
+
+bool paint_all(const std::vector<Element> &elements, velto_canvas *c, const velto_scene &s);
+
+// Paints one element on c; false when memory runs out.
+bool paint(const Element &e, velto_canvas *c, const velto_scene &s) {
+    const int *a = e.a;
+    switch (e.step) {
+    case Step::Pixel: velto_canvas_pixel(c, a[0], a[1], e.color); return true;
+    case Step::Line: velto_canvas_line(c, a[0], a[1], a[2], a[3], e.color); return true;
+    case Step::ThickLine: velto_canvas_thick_line(c, a[0], a[1], a[2], a[3], a[4], e.color); return true;
+    case Step::Rect: velto_canvas_rect(c, a[0], a[1], a[2], a[3], e.color); return true;
+    case Step::FillRect: velto_canvas_fill_rect(c, a[0], a[1], a[2], a[3], e.color); return true;
+    case Step::RoundedRect: velto_canvas_fill_rounded_rect(c, a[0], a[1], a[2], a[3], a[4], e.color); return true;
+    case Step::Circle: velto_canvas_circle(c, a[0], a[1], a[2], e.color); return true;
+    case Step::FillCircle: velto_canvas_fill_circle(c, a[0], a[1], a[2], e.color); return true;
+    case Step::FillTriangle: velto_canvas_fill_triangle(c, a[0], a[1], a[2], a[3], a[4], a[5], e.color); return true;
+    case Step::Clear: velto_canvas_clear(c, e.color); return true;
+    case Step::Text: velto_text_draw_scaled(c, e.text.c_str(), a[0], a[1], a[2], e.color); return true;
+    case Step::Icon: velto_draw_icon(c, e.text.c_str(), a[0], a[1], a[2], e.color); return true;
+    case Step::IconEx:
+        velto_draw_icon_ex(c, e.text.c_str(), a[0], a[1], a[2], e.color, e.detail, e.cutout);
+        return true;
+    case Step::Bitmap: {
+        // velto_icon_draw_bitmap's drawing, from the bytes read with the scene.
+        velto::MemorySource src(reinterpret_cast<const uint8_t *>(e.bitmap->data()), e.bitmap->size());
+        return velto::draw_bmp(c, src, a[0], a[1]) == 0;
+    }
+    case Step::Picture: {
+        const velto_canvas *p = e.picture.get();
+        velto_canvas_blit_keyed(c, a[0], a[1], p, 0, 0, p->width, p->height);
+        return true;
+    }
+    case Step::View: {
+        Cut box;
+        if (a[2] < 1 || a[3] < 1 || !cut(a, c->width, c->height, box)) return true;  // nothing of it to paint
+        velto_canvas *view = velto_canvas_view(c, a[0], a[1], a[2], a[3]);
+        if (view == nullptr) return false;
+        const bool ok = paint_all(e.elements, view, s);
+        velto_canvas_destroy(view);
+        return ok;
+    }
+    case Step::Widget: {
+        velto_widget *w = velto::scene::make_widget(s.widgets[static_cast<std::size_t>(e.widget)], c, &s.theme);
+        if (w == nullptr) return false;
+        velto_widget_draw(w);
+        velto_widget_destroy(w);
+        return true;
+    }
+    }
+    return true;
+}
+
+bool paint_all(const std::vector<Element> &elements, velto_canvas *c, const velto_scene &s) {
+    for (const Element &e : elements)
+        if (!paint(e, c, s)) return false;
+    return true;
+}
+
+// A view during hit testing: its (0, 0) and its size in scene pixels. It
+// lies inside every view that holds it and inside the scene.
+struct Frame {
+    int64_t x, y;
+    int width, height;
+};
+
+// The last widget among elements (and in their views) whose box, moved by
+// frame and cut to it, holds the scene pixel (px, py), into *hit. false when
+// memory runs out.
+bool hit_all(const std::vector<Element> &elements, const Frame &frame, const velto_scene &s, velto_canvas *scratch,
+             int64_t px, int64_t py, int *hit) {
+    for (const Element &e : elements) {
+        if (e.step == Step::View) {
+            Cut box;
+            if (e.a[2] < 1 || e.a[3] < 1 || !cut(e.a, frame.width, frame.height, box)) continue;
+            const Frame inner{frame.x + box.left, frame.y + box.top, static_cast<int>(box.right - box.left),
+                              static_cast<int>(box.bottom - box.top)};
+            if (!hit_all(e.elements, inner, s, scratch, px, py, hit)) return false;
+        } else if (e.step == Step::Widget) {
+            const velto::scene::Widget &widget = s.widgets[static_cast<std::size_t>(e.widget)];
+            velto_widget *w = velto::scene::make_widget(widget, scratch, &s.theme);
+            if (w == nullptr) return false;
+            int bx = 0, by = 0, bw = 0, bh = 0;
+            const int known = velto_widget_bounds(w, &bx, &by, &bw, &bh);
+            velto_widget_destroy(w);
+            if (known != 0) return false;  // out of memory while it looked up an image's picture
+            const int64_t left = std::max<int64_t>(frame.x + bx, frame.x);
+            const int64_t top = std::max<int64_t>(frame.y + by, frame.y);
+            const int64_t right = std::min<int64_t>(frame.x + bx + int64_t{bw}, frame.x + frame.width);
+            const int64_t bottom = std::min<int64_t>(frame.y + by + int64_t{bh}, frame.y + frame.height);
+            if (px >= left && px < right && py >= top && py < bottom) *hit = e.widget;
+        }
+    }
+    return true;
+}
+
+// Whether index names a widget of scene; false with the reason set.
+bool has_widget(const velto_scene *scene, int index, const char *call) {
+    if (scene == nullptr) {
+        core_set_error("%s: scene is NULL", call);
+        return false;
+    }
+    if (index < 0 || static_cast<std::size_t>(index) >= scene->widgets.size()) {
+        core_set_error("%s: no widget %d (the scene has %zu)", call, index, scene->widgets.size());
+        return false;
+    }
+    return true;
+}
+
+// The scene read from text, or null with the reason set (prefix, if not
+// empty, before it).
+velto_scene *scene_from(std::string_view text, const std::string &folder, const std::string &prefix) {
+    std::string error;
+    std::unique_ptr<velto_scene> scene = velto::scene::read_scene(text, folder, error);
+    if (!scene) core_set_error("%s%s", prefix.c_str(), error.c_str());
+    return scene.release();
+}
+
+}  // namespace
+
+extern "C" {
+
+VELTO_API velto_scene *velto_scene_parse(const char *text) {
+    if (text == nullptr) {
+        core_set_error("velto_scene_parse: text is NULL");
+        return nullptr;
+    }
+    try {
+        // One byte past the limit is enough to refuse a longer text.
+        return scene_from(std::string_view(text, strnlen(text, velto::scene::kMaxText + 1)), "", "");
+    } catch (...) {
+        core_set_error("velto_scene_parse: out of memory");
+        return nullptr;
+    }
+}
+
+VELTO_API velto_scene *velto_scene_load(const char *path) {
+    if (path == nullptr) {
+        core_set_error("velto_scene_load: path is NULL");
+        return nullptr;
+    }
+    try {
+        const std::string shown = velto::printable(path) + ":";
+        // A file over the limit is refused from its size, unread.
+        std::string text;
+        switch (velto::scene::read_file(path, velto::scene::kMaxText, text)) {
+        case velto::scene::FileRead::Done: break;
+        case velto::scene::FileRead::TooLarge:
+            core_set_error("%s%s", shown.c_str(), velto::scene::kTooLong);
+            return nullptr;
+        case velto::scene::FileRead::Failed: return nullptr;
+        }
+        const char *slash = std::strrchr(path, '/');
+        const std::string folder = slash ? std::string(path, static_cast<std::size_t>(slash - path) + 1) : "";
+        return scene_from(text, folder, shown);
+    } catch (...) {
+        core_set_error("velto_scene_load: out of memory");
+        return nullptr;
+    }
+}
+
+VELTO_API void velto_scene_destroy(velto_scene *scene) { delete scene; }
+
+VELTO_API int velto_scene_width(const velto_scene *scene) { return scene ? scene->width : 0; }
+
+VELTO_API int velto_scene_height(const velto_scene *scene) { return scene ? scene->height : 0; }
+
+VELTO_API int velto_scene_draw(const velto_scene *scene, velto_canvas *canvas) {
+    if (scene == nullptr || canvas == nullptr) {
+        core_set_error("velto_scene_draw: %s is NULL", scene == nullptr ? "scene" : "canvas");
+        return -1;
+    }
+    try {
+        // The scene's own rectangle of the canvas: "clear" elements and the
+        // background stop at the scene's edges on a larger canvas.
+        velto_canvas *root = velto_canvas_view(canvas, 0, 0, scene->width, scene->height);
+        if (root == nullptr) {
+            core_set_error("velto_scene_draw: out of memory");
+            return -1;
+        }
+        velto_canvas_clear(root, scene->background);
+        const bool ok = paint_all(scene->elements, root, *scene);
+        velto_canvas_destroy(root);
+        if (!ok) {
+            core_set_error("velto_scene_draw: out of memory");
+            return -1;
+        }
+        return 0;
+    } catch (...) {
+        core_set_error("velto_scene_draw: out of memory");
+        return -1;
+    }
+}
+
+VELTO_API velto_canvas *velto_scene_render(const velto_scene *scene) {
+    if (scene == nullptr) {
+        core_set_error("velto_scene_render: scene is NULL");
+        return nullptr;
+    }
+    velto_canvas *canvas = velto_canvas_create(scene->width, scene->height);
+    if (canvas == nullptr) {
+        core_set_error("velto_scene_render: out of memory for %d x %d pixels", scene->width, scene->height);
+        return nullptr;
+    }
+    if (velto_scene_draw(scene, canvas) != 0) {
+        velto_canvas_destroy(canvas);
+        core_set_error("velto_scene_render: out of memory");
+        return nullptr;
+    }
+    return canvas;
+}
+
+VELTO_API int velto_scene_widget_count(const velto_scene *scene) {
+    return scene ? static_cast<int>(scene->widgets.size()) : 0;
+}
+
+VELTO_API int velto_scene_widget_at(const velto_scene *scene, int x, int y) {
+    if (scene == nullptr) {
+        core_set_error("velto_scene_widget_at: scene is NULL");
+        return -1;
+    }
+    if (x < 0 || y < 0 || x >= scene->width || y >= scene->height) return -1;
+    try {
+        // A widget's box does not depend on its canvas: widgets are made on a
+        // scratch one, and their views' offsets and cuts applied here.
+        std::unique_ptr<velto_canvas, void (*)(velto_canvas *)> scratch(velto_canvas_create(1, 1),
+                                                                         velto_canvas_destroy);
+        int hit = -1;
+        if (!scratch || !hit_all(scene->elements, Frame{0, 0, scene->width, scene->height}, *scene, scratch.get(), x,
+                                 y, &hit)) {
+            core_set_error("velto_scene_widget_at: out of memory");
+            return -1;
+        }
+        return hit;
+    } catch (...) {
+        core_set_error("velto_scene_widget_at: out of memory");
+        return -1;
+    }
+}
+
+VELTO_API int velto_scene_find(const velto_scene *scene, const char *id) {
+    if (scene == nullptr || id == nullptr) {
+        core_set_error("velto_scene_find: %s is NULL", scene == nullptr ? "scene" : "id");
+        return -1;
+    }
+    for (std::size_t i = 0; i < scene->widgets.size(); ++i)
+        if (scene->widgets[i].has_id && scene->widgets[i].id == id) return static_cast<int>(i);
+    core_set_error("velto_scene_find: no widget has the id %s", velto::quoted(id).c_str());
+    return -1;
+}
+
+VELTO_API int velto_scene_widget_kind(const velto_scene *scene, int index) {
+    if (!has_widget(scene, index, __func__)) return -1;
+    return static_cast<int>(scene->widgets[static_cast<std::size_t>(index)].kind);
+}
+
+VELTO_API int velto_scene_set_hover(velto_scene *scene, int index, int hover) {
+    if (!has_widget(scene, index, __func__)) return -1;
+    scene->widgets[static_cast<std::size_t>(index)].hover = hover != 0 ? 1 : 0;
+    return 0;
+}
+
+VELTO_API int velto_scene_set_active(velto_scene *scene, int index, int active) {
+    if (!has_widget(scene, index, __func__)) return -1;
+    scene->widgets[static_cast<std::size_t>(index)].active = active != 0 ? 1 : 0;
+    return 0;
+}
+
+VELTO_API int velto_scene_get_active(const velto_scene *scene, int index) {
+    if (!has_widget(scene, index, __func__)) return -1;
+    return scene->widgets[static_cast<std::size_t>(index)].active;
+}
+
+}  // extern "C"

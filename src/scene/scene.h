@@ -1,0 +1,119 @@
+// The scene record: what reading a scene's JSON text resolved (theme,
+// colours, pictures, widget parameters), kept as the drawing calls that paint
+// it, and the widgets' state that the application changes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "veltosdk.h"
+
+namespace velto {
+namespace scene {
+
+// What an element paints: one public call each, a view, or a widget.
+enum class Step {
+    Pixel,         // a: x, y
+    Line,          // a: x0, y0, x1, y1
+    ThickLine,     // a: x0, y0, x1, y1, thickness
+    Rect,          // a: x, y, w, h
+    FillRect,      // a: x, y, w, h
+    RoundedRect,   // a: x, y, w, h, radius
+    Circle,        // a: cx, cy, r
+    FillCircle,    // a: cx, cy, r
+    FillTriangle,  // a: x0, y0, x1, y1, x2, y2
+    Clear,         // color only
+    Text,          // a: x, y, scale; text
+    Icon,          // a: x, y, size; text: the name; color
+    IconEx,        // a: x, y, size; text: the name; color (body), detail, cutout
+    Bitmap,        // a: x, y; bitmap: a BMP file of the resource folder "Icons"
+    Picture,       // a: x, y; picture: a loaded BMP or PNG file
+    View,          // a: x, y, w, h; elements
+    Widget,        // widget: its index
+};
+
+struct Element {
+    Step step = Step::Pixel;
+    int a[6] = {};  // the call's int arguments in its order
+    velto_color color{}, detail{}, cutout{};
+    std::string text;
+    std::shared_ptr<const std::string> bitmap;  // the BMP file's bytes, read when the scene was read
+    std::shared_ptr<velto_canvas> picture;
+    int widget = -1;
+    std::vector<Element> elements;  // a view's own, in its coordinates
+};
+
+// A widget's constructor arguments and state. Texts that the scene leaves
+// out are passed as NULL, as an application would pass them.
+struct Widget {
+    velto_widget_kind kind = VELTO_WIDGET_WINDOW;
+    std::string id;
+    bool has_id = false;
+    std::string text;  // title, text, items, initials, or the icon or picture name
+    bool has_text = false;
+    std::string icon;  // a list item's icon
+    bool has_icon = false;
+    int x = 0, y = 0, w = 0, h = 0;  // w holds the size of the kinds that take one
+    int flag = 0;                    // on, checked, selected, open
+    double value = 0;                // the constructor's value
+    int number = 0;                  // the constructor's amount, selected or count
+    // State: hover and active as they stand after construction and the
+    // scene's "hover" and "active" (the application changes them); value,
+    // amount and data when the scene gives them.
+    int hover = 0, active = 0;
+    bool has_value = false, has_amount = false, has_data = false;
+    double state_value = 0;
+    int amount = 0;
+    std::vector<double> data;
+};
+
+// The widget's constructor called on canvas with theme; NULL when memory
+// runs out.
+velto_widget *construct_widget(const Widget &w, velto_canvas *canvas, const velto_theme *theme);
+
+// The widget made as an application makes it: the constructor, then the
+// setters of its state. NULL when memory runs out.
+velto_widget *make_widget(const Widget &w, velto_canvas *canvas, const velto_theme *theme);
+
+}  // namespace scene
+}  // namespace velto
+
+struct velto_scene {
+    int width = 0, height = 0;
+    velto_theme theme{};
+    velto_color background{};
+    std::vector<velto::scene::Element> elements;
+    std::vector<velto::scene::Widget> widgets;  // in document order
+};
+
+namespace velto {
+namespace scene {
+
+// The largest scene text and the most elements a scene holds.
+constexpr std::size_t kMaxText = std::size_t{16} << 20;
+constexpr std::size_t kMaxElements = 100000;
+// How deep views nest, and how deep jsoncpp may nest arrays and objects
+// (well above what the deepest scene needs).
+constexpr int kMaxViewDepth = 8;
+constexpr int kMaxJsonDepth = 64;
+
+// Reads the regular file at path whole into bytes, refusing one over limit
+// bytes from its size before reading (or, should it grow, after limit + 1
+// bytes). Failed sets the reason ("cannot open 'P': ...").
+enum class FileRead { Done, TooLarge, Failed };
+FileRead read_file(const char *path, std::size_t limit, std::string &bytes);
+
+// The reason for a text over kMaxText bytes.
+extern const char kTooLong[];
+
+// Reads the scene text (not necessarily NUL-terminated); relative picture
+// and theme file paths are taken from folder ("" for the working
+// directory). A new scene, or NULL with the reason "LINE:COLUMN PATH: WHAT"
+// in *error. Throws std::bad_alloc when memory runs out.
+std::unique_ptr<velto_scene> read_scene(std::string_view text, const std::string &folder, std::string &error);
+
+}  // namespace scene
+}  // namespace velto

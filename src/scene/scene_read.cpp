@@ -1,0 +1,755 @@
+// Reading a scene: jsoncpp parses the JSON text, and every value is checked
+// here against the scene format, with its line and column worked out from the
+// byte offset jsoncpp keeps. Everything the scene names is resolved now:
+// colour names, the theme and its file, pictures, icon names. The first fault
+// ends the reading.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "core/file_read.h"
+#include "core/state.h"
+#include "raster/bmp_read.h"
+#include "scene/scene.h"
+#include "widgets/widget.h"
+
+namespace {
+
+using velto::scene::Element;
+using velto::scene::Step;
+using velto::scene::Widget;
+
+// The largest picture file of the resource folder a scene reads.
+constexpr std::size_t kMaxBitmapFile = std::size_t{1} << 30;
+
+// The nine colour names, in the theme's field order.
+struct ColourName {
+    const char *name;
+    velto_color velto_theme::*field;
+};
+
+constexpr ColourName kColourNames[9] = {
+    {"background", &velto_theme::background},
+    {"surface", &velto_theme::surface},
+    {"text", &velto_theme::text},
+    {"accent", &velto_theme::accent},
+    {"border", &velto_theme::border},
+    {"button", &velto_theme::button},
+    {"button_hover", &velto_theme::button_hover},
+    {"button_text", &velto_theme::button_text},
+    {"error", &velto_theme::error},
+};
+
+// The shapes that are one drawing call of int arguments and a colour: the
+// keys of the arguments, in the call's order.
+struct ShapeRow {
+    const char *type;
+    Step step;
+    const char *keys[6];
+};
+
+constexpr ShapeRow kShapes[] = {
+    {"pixel", Step::Pixel, {"x", "y"}},
+    {"line", Step::Line, {"x0", "y0", "x1", "y1"}},
+    {"thick_line", Step::ThickLine, {"x0", "y0", "x1", "y1", "thickness"}},
+    {"rect", Step::Rect, {"x", "y", "w", "h"}},
+    {"fill_rect", Step::FillRect, {"x", "y", "w", "h"}},
+    {"rounded_rect", Step::RoundedRect, {"x", "y", "w", "h", "radius"}},
+    {"circle", Step::Circle, {"cx", "cy", "r"}},
+    {"fill_circle", Step::FillCircle, {"cx", "cy", "r"}},
+    {"fill_triangle", Step::FillTriangle, {"x0", "y0", "x1", "y1", "x2", "y2"}},
+    {"clear", Step::Clear, {}},
+};
+
+// Integers under these keys are sizes, 0 and up; every other integer may be
+// any int. A negative size draws nothing, so it can only be a mistake.
+bool is_size(const char *key) {
+    for (const char *size : {"w", "h", "r", "size", "thickness", "scale"})
+        if (std::strcmp(key, size) == 0) return true;
+    return false;
+}
+
+// What a widget constructor's parameter is, and where the record keeps it.
+enum class Arg {
+    Text,      // optional text: text (NULL when left out)
+    Icon,      // a built-in icon name: text
+    Picture,   // a BMP of the resource folder "Icons": text
+    ListIcon,  // optional built-in icon name: icon
+    X,         // x
+    Y,         // y
+    W,         // w
+    H,         // h
+    Size,      // w
+    Flag,      // optional boolean: flag
+    Value,     // optional number: value
+    Number,    // optional int: number
+};
+
+struct Param {
+    const char *key;
+    Arg arg;
+};
+
+// The widget kinds by name, each with its constructor's parameters in the
+// constructor's order, as include/veltosdk.h names them.
+struct KindRow {
+    const char *name;
+    velto_widget_kind kind;
+    Param params[7];
+};
+
+constexpr KindRow kKinds[28] = {
+    {"window", VELTO_WIDGET_WINDOW, {{"title", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}}},
+    {"panel", VELTO_WIDGET_PANEL, {{"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}}},
+    {"label", VELTO_WIDGET_LABEL, {{"text", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}}},
+    {"button", VELTO_WIDGET_BUTTON, {{"text", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}}},
+    {"toggle", VELTO_WIDGET_TOGGLE, {{"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}, {"on", Arg::Flag}}},
+    {"checkbox", VELTO_WIDGET_CHECKBOX, {{"text", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"checked", Arg::Flag}}},
+    {"slider", VELTO_WIDGET_SLIDER, {{"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"value", Arg::Value}}},
+    {"progress", VELTO_WIDGET_PROGRESS,
+     {{"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}, {"value", Arg::Value}}},
+    {"textbox", VELTO_WIDGET_TEXTBOX,
+     {{"text", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}}},
+    {"icon", VELTO_WIDGET_ICON, {{"name", Arg::Icon}, {"x", Arg::X}, {"y", Arg::Y}, {"size", Arg::Size}}},
+    {"image", VELTO_WIDGET_IMAGE, {{"name", Arg::Picture}, {"x", Arg::X}, {"y", Arg::Y}}},
+    {"separator", VELTO_WIDGET_SEPARATOR, {{"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}}},
+    {"card", VELTO_WIDGET_CARD, {{"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}}},
+    {"radio", VELTO_WIDGET_RADIO, {{"text", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"selected", Arg::Flag}}},
+    {"dropdown", VELTO_WIDGET_DROPDOWN,
+     {{"text", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}, {"open", Arg::Flag}}},
+    {"spinner", VELTO_WIDGET_SPINNER, {{"x", Arg::X}, {"y", Arg::Y}, {"size", Arg::Size}, {"value", Arg::Value}}},
+    {"rating", VELTO_WIDGET_RATING, {{"x", Arg::X}, {"y", Arg::Y}, {"value", Arg::Value}}},
+    {"stepper", VELTO_WIDGET_STEPPER,
+     {{"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}, {"amount", Arg::Number}}},
+    {"tabs", VELTO_WIDGET_TABS,
+     {{"items", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}, {"selected", Arg::Number}}},
+    {"avatar", VELTO_WIDGET_AVATAR, {{"initials", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"size", Arg::Size}}},
+    {"badge", VELTO_WIDGET_BADGE, {{"x", Arg::X}, {"y", Arg::Y}, {"count", Arg::Number}}},
+    {"titlebar", VELTO_WIDGET_TITLEBAR,
+     {{"title", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}}},
+    {"list_item", VELTO_WIDGET_LIST_ITEM,
+     {{"text", Arg::Text},
+      {"icon", Arg::ListIcon},
+      {"x", Arg::X},
+      {"y", Arg::Y},
+      {"w", Arg::W},
+      {"h", Arg::H},
+      {"selected", Arg::Flag}}},
+    {"menu", VELTO_WIDGET_MENU,
+     {{"items", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}, {"selected", Arg::Number}}},
+    {"bars", VELTO_WIDGET_BARS, {{"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}}},
+    {"search", VELTO_WIDGET_SEARCH, {{"text", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}}},
+    {"tooltip", VELTO_WIDGET_TOOLTIP, {{"text", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}}},
+    {"statusbar", VELTO_WIDGET_STATUSBAR,
+     {{"text", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}}},
+};
+
+// The keys every widget may have beside its constructor's parameters:
+// "value" and "amount" only where the constructor has no parameter of that
+// name.
+constexpr const char *kStateKeys[] = {"id", "hover", "active", "value", "amount", "data"};
+
+constexpr const char *kExpectColour = "expected a colour (\"#rrggbb\", \"#rrggbbaa\" or a theme colour name)";
+
+// Thrown to end the reading at its first fault: the whole reason.
+struct Fault {
+    std::string message;
+};
+
+// A text from the scene as a reason quotes it: control characters escaped,
+// a long one cut.
+std::string shown(const std::string &s) {
+    constexpr std::size_t kLongest = 60;
+    std::string out = "\"" + velto::printable(s.substr(0, kLongest));
+    return out + (s.size() > kLongest ? "...\"" : "\"");
+}
+
+std::string member_path(const std::string &path, const char *key) { return path.empty() ? key : path + "." + key; }
+
+std::string item_path(const std::string &path, Json::ArrayIndex i) { return path + "[" + std::to_string(i) + "]"; }
+
+// 0 to 15 for a hexadecimal digit, else -1.
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "#rrggbb" (alpha 255) or "#rrggbbaa" into c; false for anything else.
+bool hex_colour(const std::string &s, velto_color &c) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    unsigned char bytes[4] = {0, 0, 0, 255};
+    for (std::size_t i = 1; i < s.size(); i += 2) {
+        const int hi = hex_digit(s[i]), lo = hex_digit(s[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        bytes[i / 2] = static_cast<unsigned char>(hi * 16 + lo);
+    }
+    c = velto_color{bytes[0], bytes[1], bytes[2], bytes[3]};
+    return true;
+}
+
+// The reason for a text jsoncpp refused, from the first of its messages
+// ("* Line 3, Column 17\n  Missing ',' or '}' in object declaration\n").
+std::string syntax_fault(const std::string &errors) {
+    int line = 1, column = 1;
+    std::sscanf(errors.c_str(), "* Line %d, Column %d", &line, &column);
+    std::string what = "not valid JSON";
+    const std::size_t start = errors.find('\n');
+    if (start != std::string::npos) {
+        const std::size_t from = errors.find_first_not_of(' ', start + 1);
+        const std::size_t end = errors.find('\n', start + 1);
+        if (from != std::string::npos && from < end) what += ": " + errors.substr(from, end - from);
+    }
+    return std::to_string(line) + ":" + std::to_string(column) + " scene: " + what;
+}
+
+class Reader {
+public:
+    Reader(std::string_view text, const std::string &folder, velto_scene &scene)
+        : text_(text), folder_(folder), scene_(scene), scratch_(velto_canvas_create(1, 1), velto_canvas_destroy) {
+        if (!scratch_) throw std::bad_alloc();
+    }
+
+    void read(const Json::Value &root);
+
+private:
+    std::string_view text_;
+    const std::string &folder_;
+    velto_scene &scene_;
+    std::unique_ptr<velto_canvas, void (*)(velto_canvas *)> scratch_;  // where widgets are made to learn their state
+    std::size_t elements_ = 0;
+    std::map<std::string, int> ids_;
+    std::map<std::string, std::shared_ptr<const std::string>> bitmaps_;
+    std::map<std::string, std::shared_ptr<velto_canvas>> pictures_;
+
+    // "LINE:COLUMN" of a value, counted as jsoncpp counts them for its own
+    // messages: "\n", "\r" and "\r\n" end a line; columns are bytes from 1.
+    std::string position(const Json::Value &at) const {
+        const std::size_t offset =
+            std::min(static_cast<std::size_t>(std::max<ptrdiff_t>(at.getOffsetStart(), 0)), text_.size());
+        std::size_t line = 1, line_start = 0;
+        for (std::size_t i = 0; i < offset; ++i) {
+            if (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ++i;
+            if (text_[i] == '\r' || text_[i] == '\n') {
+                ++line;
+                line_start = i + 1;
+            }
+        }
+        return std::to_string(line) + ":" + std::to_string(offset - line_start + 1);
+    }
+
+    [[noreturn]] void fail(const Json::Value &at, const std::string &path, const std::string &what) const {
+        throw Fault{position(at) + " " + (path.empty() ? std::string("scene") : path) + ": " + what};
+    }
+
+    // ---- values ----
+
+    static const Json::Value *find(const Json::Value &object, const char *key) {
+        return object.find(key, key + std::strlen(key));
+    }
+
+    const Json::Value &need(const Json::Value &object, const std::string &path, const char *key) const {
+        const Json::Value *v = find(object, key);
+        if (v == nullptr) fail(object, member_path(path, key), "missing");
+        return *v;
+    }
+
+    void expect_object(const Json::Value &v, const std::string &path) const {
+        if (!v.isObject()) fail(v, path, "expected an object");
+    }
+
+    // The first member (in the text's order) whose key is not one of keys
+    // is a fault.
+    template <typename Keys>
+    void only_keys(const Json::Value &object, const std::string &path, const Keys &keys) const {
+        const Json::Value *first = nullptr;
+        std::string first_key;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const std::string key = it.name();
+            bool known = false;
+            for (const char *k : keys) known = known || (k != nullptr && key == k);
+            if (!known && (first == nullptr || (*it).getOffsetStart() < first->getOffsetStart())) {
+                first = &*it;
+                first_key = key;
+            }
+        }
+        if (first != nullptr) fail(*first, path, "unknown key " + shown(first_key));
+    }
+
+    int integer(const Json::Value &v, const std::string &path, int64_t lo, int64_t hi = INT_MAX) const {
+        if (!v.isNumeric()) fail(v, path, "expected an integer");
+        bool in_range;
+        if (v.isInt64()) {
+            in_range = v.asInt64() >= lo && v.asInt64() <= hi;
+        } else if (v.isUInt64()) {
+            in_range = false;  // above INT64_MAX
+        } else {
+            const double d = v.asDouble();
+            if (std::floor(d) != d) fail(v, path, "expected an integer");
+            in_range = d >= static_cast<double>(lo) && d <= static_cast<double>(hi);
+        }
+        if (!in_range) fail(v, path, "expected an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
+        return static_cast<int>(v.isInt64() ? v.asInt64() : static_cast<int64_t>(v.asDouble()));
+    }
+
+    // An int argument under key: a size or any int.
+    int argument(const Json::Value &object, const std::string &path, const char *key) const {
+        return integer(need(object, path, key), member_path(path, key), is_size(key) ? 0 : INT_MIN);
+    }
+
+    double number(const Json::Value &v, const std::string &path) const {
+        if (!v.isNumeric()) fail(v, path, "expected a number");
+        return v.asDouble();
+    }
+
+    int boolean(const Json::Value &v, const std::string &path) const {
+        if (!v.isBool()) fail(v, path, "expected true or false");
+        return v.asBool() ? 1 : 0;
+    }
+
+    std::string text(const Json::Value &v, const std::string &path) const {
+        if (!v.isString()) fail(v, path, "expected a text");
+        std::string s = v.asString();
+        if (s.find('\0') != std::string::npos) fail(v, path, "expected a text without NUL characters");
+        return s;
+    }
+
+    // A colour: hexadecimal, or a colour of names by its name.
+    velto_color colour(const Json::Value &v, const std::string &path, const velto_theme &names) const {
+        if (!v.isString()) fail(v, path, kExpectColour);
+        const std::string s = v.asString();
+        velto_color c;
+        if (hex_colour(s, c)) return c;
+        for (const ColourName &n : kColourNames)
+            if (s == n.name) return names.*n.field;
+        fail(v, path, kExpectColour);
+    }
+
+    velto_color colour_of(const Json::Value &object, const std::string &path, const char *key) const {
+        return colour(need(object, path, key), member_path(path, key), scene_.theme);
+    }
+
+    // A file path of the scene, taken from the scene's folder unless absolute.
+    std::string in_folder(const std::string &file) const {
+        return file.empty() || file[0] == '/' ? file : folder_ + file;
+    }
+
+    // ---- the parts ----
+
+    void read_theme(const Json::Value *v);
+    void read_elements(const Json::Value &v, const std::string &path, int depth, std::vector<Element> &out);
+    Element read_element(const Json::Value &v, const std::string &path, int depth);
+    Element read_shape(const Json::Value &v, const std::string &path, const ShapeRow &row);
+    Element read_text(const Json::Value &v, const std::string &path);
+    Element read_icon(const Json::Value &v, const std::string &path);
+    Element read_picture(const Json::Value &v, const std::string &path);
+    Element read_view(const Json::Value &v, const std::string &path, int depth);
+    Element read_widget(const Json::Value &v, const std::string &path, const Json::Value &kind);
+    std::string icon_name(const Json::Value &v, const std::string &path) const;
+    std::shared_ptr<const std::string> bitmap(const Json::Value &v, const std::string &path);
+};
+
+void Reader::read(const Json::Value &root) {
+    expect_object(root, "");
+    static constexpr const char *kKeys[] = {"$schema", "width", "height", "theme", "background", "elements"};
+    only_keys(root, "", kKeys);
+    if (const Json::Value *schema = find(root, "$schema")) text(*schema, "$schema");
+    scene_.width = integer(need(root, "", "width"), "width", 1, 65535);
+    const Json::Value &height = need(root, "", "height");
+    scene_.height = integer(height, "height", 1, 65535);
+    if (int64_t{scene_.width} * scene_.height > (int64_t{1} << 28))
+        fail(height, "height", "expected at most 2^28 pixels in all (width x height)");
+    read_theme(find(root, "theme"));
+    const Json::Value *background = find(root, "background");
+    scene_.background = background ? colour(*background, "background", scene_.theme) : scene_.theme.background;
+    read_elements(need(root, "", "elements"), "elements", 0, scene_.elements);
+}
+
+// The theme: a palette by name, or an object of a base palette, a theme file
+// (by resource name or path) read over it, and single colours over both. A
+// colour name among the single colours is the theme's before any of them.
+void Reader::read_theme(const Json::Value *v) {
+    velto_theme &theme = scene_.theme;
+    velto_theme_default(&theme);
+    if (v == nullptr) return;
+    const char *expect = "expected \"dark\", \"light\" or an object";
+    auto palette = [&](const Json::Value &name, const std::string &path) {
+        if (name.isString() && name.asString() == "dark") return velto_theme_default(&theme);
+        if (name.isString() && name.asString() == "light") return velto_theme_light(&theme);
+        fail(name, path, path == "theme" ? expect : "expected \"dark\" or \"light\"");
+    };
+    if (!v->isObject()) return palette(*v, "theme");
+    static constexpr const char *kKeys[] = {"base", "resource", "file", "colors"};
+    only_keys(*v, "theme", kKeys);
+    if (const Json::Value *base = find(*v, "base")) palette(*base, "theme.base");
+    const Json::Value *resource = find(*v, "resource"), *file = find(*v, "file");
+    if (resource && file) fail(*v, "theme", "\"resource\" and \"file\" exclude each other");
+    if (resource && velto_theme_load(&theme, text(*resource, "theme.resource").c_str()) != 0)
+        fail(*resource, "theme.resource", velto_last_error());
+    if (file && velto_theme_load_file(&theme, in_folder(text(*file, "theme.file")).c_str()) != 0)
+        fail(*file, "theme.file", velto_last_error());
+    const Json::Value *colors = find(*v, "colors");
+    if (colors == nullptr) return;
+    expect_object(*colors, "theme.colors");
+    const char *names[9];
+    for (int i = 0; i < 9; ++i) names[i] = kColourNames[i].name;
+    only_keys(*colors, "theme.colors", names);
+    const velto_theme before = theme;
+    for (const ColourName &n : kColourNames)
+        if (const Json::Value *c = find(*colors, n.name))
+            theme.*n.field = colour(*c, member_path("theme.colors", n.name), before);
+}
+
+void Reader::read_elements(const Json::Value &v, const std::string &path, int depth, std::vector<Element> &out) {
+    if (!v.isArray()) fail(v, path, "expected an array");
+    if (elements_ + v.size() > velto::scene::kMaxElements) {
+        const auto over = static_cast<Json::ArrayIndex>(velto::scene::kMaxElements - elements_);
+        fail(v[over], item_path(path, over), "more than 100000 elements in the scene");
+    }
+    elements_ += v.size();
+    out.reserve(v.size());
+    for (Json::ArrayIndex i = 0; i < v.size(); ++i) out.push_back(read_element(v[i], item_path(path, i), depth));
+}
+
+Element Reader::read_element(const Json::Value &v, const std::string &path, int depth) {
+    expect_object(v, path);
+    const Json::Value *widget = find(v, "widget"), *type = find(v, "type");
+    if (widget && type) fail(v, path, "\"widget\" and \"type\" exclude each other");
+    if (widget) return read_widget(v, path, *widget);
+    if (type == nullptr) fail(v, path, "expected a \"widget\" or a \"type\" key");
+    const std::string type_path = member_path(path, "type");
+    const std::string name = text(*type, type_path);
+    for (const ShapeRow &row : kShapes)
+        if (name == row.type) return read_shape(v, path, row);
+    if (name == "text") return read_text(v, path);
+    if (name == "icon") return read_icon(v, path);
+    if (name == "picture") return read_picture(v, path);
+    if (name == "view") return read_view(v, path, depth);
+    fail(*type, type_path, "unknown type " + shown(name));
+}
+
+Element Reader::read_shape(const Json::Value &v, const std::string &path, const ShapeRow &row) {
+    const char *keys[8] = {"type", "color"};
+    for (int i = 0; i < 6; ++i) keys[i + 2] = row.keys[i];
+    only_keys(v, path, keys);
+    Element e;
+    e.step = row.step;
+    for (int i = 0; i < 6 && row.keys[i] != nullptr; ++i) e.a[i] = argument(v, path, row.keys[i]);
+    e.color = colour_of(v, path, "color");
+    return e;
+}
+
+Element Reader::read_text(const Json::Value &v, const std::string &path) {
+    static constexpr const char *kKeys[] = {"type", "text", "x", "y", "color", "scale"};
+    only_keys(v, path, kKeys);
+    Element e;
+    e.step = Step::Text;
+    e.text = text(need(v, path, "text"), member_path(path, "text"));
+    e.a[0] = argument(v, path, "x");
+    e.a[1] = argument(v, path, "y");
+    e.color = colour_of(v, path, "color");
+    e.a[2] = find(v, "scale") ? argument(v, path, "scale") : 1;
+    return e;
+}
+
+std::string Reader::icon_name(const Json::Value &v, const std::string &path) const {
+    std::string name = text(v, path);
+    if (!velto_icon_exists(name.c_str())) fail(v, path, "unknown icon " + shown(name));
+    return name;
+}
+
+// One colour, or body, detail and cut-out colours.
+Element Reader::read_icon(const Json::Value &v, const std::string &path) {
+    static constexpr const char *kKeys[] = {"type", "name", "x", "y", "size", "color", "body", "detail", "cutout"};
+    only_keys(v, path, kKeys);
+    Element e;
+    e.text = icon_name(need(v, path, "name"), member_path(path, "name"));
+    e.a[0] = argument(v, path, "x");
+    e.a[1] = argument(v, path, "y");
+    e.a[2] = argument(v, path, "size");
+    const bool three = find(v, "body") || find(v, "detail") || find(v, "cutout");
+    if (three && find(v, "color")) fail(v, path, "\"color\" and \"body\", \"detail\", \"cutout\" exclude each other");
+    if (!three) {
+        e.step = Step::Icon;
+        e.color = colour_of(v, path, "color");
+        return e;
+    }
+    e.step = Step::IconEx;
+    e.color = colour_of(v, path, "body");
+    e.detail = colour_of(v, path, "detail");
+    e.cutout = colour_of(v, path, "cutout");
+    return e;
+}
+
+// The BMP file "Icons"/name of the resource root, read whole now, refused for
+// the reasons velto_icon_draw_bitmap would give. Scenes share the bytes of a
+// file they name twice.
+std::shared_ptr<const std::string> Reader::bitmap(const Json::Value &v, const std::string &path) {
+    const std::string name = text(v, path);
+    if (!velto::name_stays_inside(name.c_str()))
+        fail(v, path, "the name " + velto::quoted(name.c_str()) + " leaves the resource folder");
+    const std::string file = velto::resolve_resource("Icons", name);
+    const auto known = bitmaps_.find(file);
+    if (known != bitmaps_.end()) return known->second;
+
+    auto bytes = std::make_shared<std::string>();
+    switch (velto::scene::read_file(file.c_str(), kMaxBitmapFile, *bytes)) {
+    case velto::scene::FileRead::Done: break;
+    case velto::scene::FileRead::TooLarge:
+        fail(v, path, "cannot read " + velto::quoted(file.c_str()) + ": larger than 1 GiB");
+    case velto::scene::FileRead::Failed: fail(v, path, velto_last_error());
+    }
+    velto::MemorySource src(reinterpret_cast<const uint8_t *>(bytes->data()), bytes->size());
+    velto::BmpLayout layout;
+    if (velto::read_bmp_layout(src, layout) != velto::BmpHeader::Accepted)
+        fail(v, path, "cannot draw " + velto::quoted(file.c_str()) + ": not an uncompressed 24- or 32-bit BMP picture");
+    bitmaps_[file] = bytes;
+    return bytes;
+}
+
+Element Reader::read_picture(const Json::Value &v, const std::string &path) {
+    static constexpr const char *kKeys[] = {"type", "resource", "file", "x", "y"};
+    only_keys(v, path, kKeys);
+    const Json::Value *resource = find(v, "resource"), *file = find(v, "file");
+    if (resource && file) fail(v, path, "\"resource\" and \"file\" exclude each other");
+    if (!resource && !file) fail(v, path, "expected a \"resource\" or a \"file\" key");
+    Element e;
+    if (resource) {
+        e.step = Step::Bitmap;
+        e.bitmap = bitmap(*resource, member_path(path, "resource"));
+    } else {
+        e.step = Step::Picture;
+        const std::string name = in_folder(text(*file, member_path(path, "file")));
+        std::shared_ptr<velto_canvas> &picture = pictures_[name];
+        if (!picture) {
+            velto_canvas *loaded = velto_canvas_load(name.c_str());
+            if (loaded == nullptr) {
+                pictures_.erase(name);
+                fail(*file, member_path(path, "file"), velto_last_error());
+            }
+            picture.reset(loaded, velto_canvas_destroy);
+        }
+        e.picture = picture;
+    }
+    e.a[0] = argument(v, path, "x");
+    e.a[1] = argument(v, path, "y");
+    return e;
+}
+
+Element Reader::read_view(const Json::Value &v, const std::string &path, int depth) {
+    if (depth >= velto::scene::kMaxViewDepth) fail(v, path, "views nest at most 8 deep");
+    static constexpr const char *kKeys[] = {"type", "x", "y", "w", "h", "elements"};
+    only_keys(v, path, kKeys);
+    Element e;
+    e.step = Step::View;
+    e.a[0] = argument(v, path, "x");
+    e.a[1] = argument(v, path, "y");
+    e.a[2] = argument(v, path, "w");
+    e.a[3] = argument(v, path, "h");
+    read_elements(need(v, path, "elements"), member_path(path, "elements"), depth + 1, e.elements);
+    return e;
+}
+
+Element Reader::read_widget(const Json::Value &v, const std::string &path, const Json::Value &kind) {
+    const std::string kind_path = member_path(path, "widget");
+    const std::string name = text(kind, kind_path);
+    const KindRow *row = nullptr;
+    for (const KindRow &k : kKinds)
+        if (name == k.name) row = &k;
+    if (row == nullptr) fail(kind, kind_path, "unknown widget kind " + shown(name));
+
+    const char *keys[1 + 7 + 6] = {"widget"};
+    std::size_t n = 1;
+    for (const Param &p : row->params)
+        if (p.key != nullptr) keys[n++] = p.key;
+    for (const char *state : kStateKeys) {
+        bool taken = false;
+        for (std::size_t i = 1; i < n; ++i) taken = taken || std::strcmp(keys[i], state) == 0;
+        if (!taken) keys[n++] = state;
+    }
+    only_keys(v, path, keys);
+
+    Widget w;
+    w.kind = row->kind;
+    for (const Param &p : row->params) {
+        if (p.key == nullptr) break;
+        const Json::Value *given = find(v, p.key);
+        const std::string at = member_path(path, p.key);
+        switch (p.arg) {
+        case Arg::Text:
+            if (given) w.text = text(*given, at);
+            w.has_text = given != nullptr;
+            break;
+        case Arg::Icon:
+            w.text = icon_name(need(v, path, p.key), at);
+            w.has_text = true;
+            break;
+        case Arg::Picture:
+            // The widget reads its picture at every paint; the scene only
+            // makes sure now that there is one.
+            w.text = text(need(v, path, p.key), at);
+            w.has_text = true;
+            bitmap(*given, at);
+            break;
+        case Arg::ListIcon:
+            if (given) w.icon = icon_name(*given, at);
+            w.has_icon = given != nullptr;
+            break;
+        case Arg::X: w.x = argument(v, path, p.key); break;
+        case Arg::Y: w.y = argument(v, path, p.key); break;
+        case Arg::W:
+        case Arg::Size: w.w = argument(v, path, p.key); break;
+        case Arg::H: w.h = argument(v, path, p.key); break;
+        case Arg::Flag:
+            if (given) w.flag = boolean(*given, at);
+            break;
+        case Arg::Value:
+            if (given) w.value = number(*given, at);
+            break;
+        case Arg::Number:
+            if (given) w.number = integer(*given, at, INT_MIN);
+            break;
+        }
+    }
+
+    const int index = static_cast<int>(scene_.widgets.size());
+    if (const Json::Value *id = find(v, "id")) {
+        w.id = text(*id, member_path(path, "id"));
+        w.has_id = true;
+        const auto used = ids_.emplace(w.id, index);
+        if (!used.second)
+            fail(*id, member_path(path, "id"),
+                 "the id " + shown(w.id) + " is already used by widget " + std::to_string(used.first->second));
+    }
+    // hover and active start as the constructor leaves them.
+    velto_widget *made = velto::scene::construct_widget(w, scratch_.get(), &scene_.theme);
+    if (made == nullptr) throw std::bad_alloc();
+    w.hover = made->hover;
+    w.active = made->active;
+    velto_widget_destroy(made);
+    if (const Json::Value *hover = find(v, "hover")) w.hover = boolean(*hover, member_path(path, "hover"));
+    if (const Json::Value *active = find(v, "active")) w.active = boolean(*active, member_path(path, "active"));
+    bool ctor_value = false, ctor_amount = false;
+    for (const Param &p : row->params) {
+        if (p.key == nullptr) break;
+        ctor_value = ctor_value || std::strcmp(p.key, "value") == 0;
+        ctor_amount = ctor_amount || std::strcmp(p.key, "amount") == 0;
+    }
+    if (const Json::Value *value = find(v, "value"); value && !ctor_value) {
+        w.has_value = true;
+        w.state_value = number(*value, member_path(path, "value"));
+    }
+    if (const Json::Value *amount = find(v, "amount"); amount && !ctor_amount) {
+        w.has_amount = true;
+        w.amount = integer(*amount, member_path(path, "amount"), INT_MIN);
+    }
+    if (const Json::Value *data = find(v, "data")) {
+        const std::string data_path = member_path(path, "data");
+        if (!data->isArray()) fail(*data, data_path, "expected an array");
+        w.has_data = true;
+        w.data.reserve(data->size());
+        for (Json::ArrayIndex i = 0; i < data->size(); ++i)
+            w.data.push_back(number((*data)[i], item_path(data_path, i)));
+    }
+    scene_.widgets.push_back(std::move(w));
+    Element e;
+    e.step = Step::Widget;
+    e.widget = index;
+    return e;
+}
+
+}  // namespace
+
+namespace velto {
+namespace scene {
+
+const char kTooLong[] = "1:1 scene: more than 16 MiB (16777216 bytes) of text";
+
+FileRead read_file(const char *path, std::size_t limit, std::string &bytes) {
+    const int fd = open_regular(path);
+    if (fd < 0) {
+        core_set_error_errno("open", path, errno);
+        return FileRead::Failed;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        core_set_error_errno("read", path, errno);
+        return FileRead::Failed;
+    }
+    if (static_cast<uint64_t>(st.st_size) > limit) return FileRead::TooLarge;
+    // One byte more than the size, to see whether the file grew since.
+    bytes.assign(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > limit) return FileRead::TooLarge;
+            bytes.resize(std::min(bytes.size() * 2, limit + 1));
+        }
+        const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            core_set_error_errno("read", path, errno);
+            return FileRead::Failed;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return FileRead::Done;
+}
+
+std::unique_ptr<velto_scene> read_scene(std::string_view text, const std::string &folder, std::string &error) {
+    if (text.size() > kMaxText) {
+        error = kTooLong;
+        return nullptr;
+    }
+    // A byte order mark does not belong to the JSON; lines and columns count
+    // from after it, as an editor shows them.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);  // strictRoot, rejectDupKeys, failIfExtra, no comments
+    builder["stackLimit"] = kMaxJsonDepth;
+    builder["skipBom"] = false;
+    builder["collectComments"] = false;
+    const std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    try {
+        if (!parser->parse(text.data(), text.data() + text.size(), &root, &errors)) {
+            error = syntax_fault(errors);
+            return nullptr;
+        }
+    } catch (const Json::RuntimeError &) {
+        // jsoncpp's only exception while parsing: too deep, with no position.
+        error = "1:1 scene: arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return nullptr;
+    }
+    auto scene = std::make_unique<velto_scene>();
+    try {
+        Reader(text, folder, *scene).read(root);
+    } catch (const Fault &fault) {
+        error = fault.message;
+        return nullptr;
+    }
+    return scene;
+}
+
+}  // namespace scene
+}  // namespace velto

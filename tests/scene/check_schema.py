@@ -1,0 +1,46 @@
+"""Checks docs/scene.schema.json against the scenes of the documentation:
+every docs/scenes/*.json is valid, and each of a few broken scenes is not.
+Usage: check_schema.py SCHEMA SCENES_DIR"""
+import json
+import pathlib
+import sys
+
+import jsonschema
+
+schema = json.loads(pathlib.Path(sys.argv[1]).read_text())
+jsonschema.Draft202012Validator.check_schema(schema)
+validator = jsonschema.Draft202012Validator(schema)
+
+failed = 0
+scenes = sorted(pathlib.Path(sys.argv[2]).glob("*.json"))
+for path in scenes:
+    for error in validator.iter_errors(json.loads(path.read_text())):
+        print(f"{path.name}: {error.message}")
+        failed += 1
+
+# Each is refused by the kit; the schema must refuse it too.
+broken = [
+    {"width": 64, "height": 48},
+    {"width": 0, "height": 48, "elements": []},
+    {"width": 64, "height": 48, "elements": [], "widht": 3},
+    {"width": 64, "height": 48, "elements": [{"type": "rect", "x": 0, "y": 0, "w": -1, "h": 1, "color": "text"}]},
+    {"width": 64, "height": 48, "elements": [{"type": "rect", "x": 0, "y": 0, "w": 1, "h": 1, "colour": "text"}]},
+    {"width": 64, "height": 48, "elements": [{"type": "pixel", "x": 2147483648, "y": 0, "color": "text"}]},
+    {"width": 64, "height": 48, "elements": [{"type": "pixel", "x": 1.5, "y": 0, "color": "text"}]},
+    {"width": 64, "height": 48, "elements": [{"type": "pixel", "x": 0, "y": 0, "color": "red"}]},
+    {"width": 64, "height": 48, "elements": [{"widget": "buton", "x": 0, "y": 0, "w": 9, "h": 9}]},
+    {"width": 64, "height": 48, "elements": [{"widget": "panel", "x": 0, "y": 0, "w": 9, "h": 9, "text": "a"}]},
+    {"width": 64, "height": 48, "elements": [{"widget": "icon", "name": "hom", "x": 0, "y": 0, "size": 8}]},
+    {"width": 64, "height": 48, "elements": [{"type": "icon", "name": "home", "x": 0, "y": 0, "size": 8,
+                                              "color": "text", "body": "text"}]},
+    {"width": 64, "height": 48, "elements": [{"type": "picture", "resource": "a", "file": "b", "x": 0, "y": 0}]},
+    {"width": 64, "height": 48, "theme": {"resource": "a", "file": "b"}, "elements": []},
+    {"width": 64, "height": 48, "theme": "blue", "elements": []},
+]
+for scene in broken:
+    if validator.is_valid(scene):
+        print(f"valid by the schema, refused by the kit: {json.dumps(scene)}")
+        failed += 1
+
+print(f"{len(scenes)} scenes valid, {len(broken)} broken ones refused" if not failed else f"{failed} faults")
+sys.exit(1 if failed else 0)
