@@ -41,7 +41,7 @@ TEST(CliHelp, EveryCommandTellsItsUsageOptionsExitCodesAndAnExample) {
         {{"--help"}, {"render", "icon", "icons", "diff", "gallery", "view", "--version"}},
         {{"-h"}, {"render"}},
         {{"help"}, {"render"}},
-        {{"render", "--help"}, {"SCENE...", "-o, --output", "-j, --jobs", "--format", ".json", "line and column"}},
+        {{"render", "--help"}, {"SCENE...", "-o, --output", "-j, --jobs", "--format", "--resources", ".json", "line and column"}},
         {{"help", "render"}, {"-j, --jobs"}},
         {{"icon", "--help"},
          {"NAME...", "-s, --size", "-c, --color", "--detail", "--cutout", "--background", "--format", "-o, --output",
@@ -147,6 +147,8 @@ TEST(CliBadInput, IsRefusedWithItsReasonAndLeavesNoFile) {
         {{"render", "a/s.json", "b/s.json", "-o", "out", "--format", "jpg"}, "--format: 'jpg' is neither png nor bmp"},
         {{"render", "a/s.json", "b/s.json", "-o", "out"}, "'a/s.json' and 'b/s.json' would both be rendered into"},
         {{"render", "a/s.json", "a/s.json", "-o", "out"}, "would both be rendered into"},
+        {{"render", "a/s.json", "-o", "x.png", "--resources", "nowhere"}, "--resources: 'nowhere' is not a folder"},
+        {{"render", "a/s.json", "-o", "x.png", "--resources", "a.png"}, "--resources: 'a.png' is not a folder"},
     };
     vt::TempDir dir;
     ASSERT_EQ(mkdir((dir / "a").c_str(), 0700), 0);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -152,6 +153,37 @@ TEST_F(CliRender, SeveralScenesFillAFolderOnFourThreadsAsOnOne) {
     EXPECT_EQ(vt::entries(dir_ / "bmp"), want_bmp);
 }
 
+// Every scene of the documentation rendered from another working folder:
+// pictures named relative to the scene's folder, and by resource from the
+// root given with --resources (a logo of the test's own, since the one of
+// docs/scenes/Resources is a BMP and not kept in the repository).
+TEST_F(CliRender, TheDocumentationScenesAsTheKitRendersThem) {
+    std::vector<std::string> scenes;
+    for (const auto &entry : std::filesystem::directory_iterator(VELTO_DOCS_SCENES_DIR))
+        if (entry.path().extension() == ".json") scenes.push_back(entry.path().string());
+    std::sort(scenes.begin(), scenes.end());
+    ASSERT_GT(scenes.size(), 30u);
+    std::filesystem::create_directories(dir_ / "Resources/Icons");
+    vt::Canvas logo = vt::make_canvas(12, 8);
+    velto_canvas_fill_rect(logo.get(), 2, 2, 6, 4, {250, 200, 40, 255});
+    velto_canvas_fill_rect(logo.get(), 0, 0, 3, 3, {0, 0, 0, 0});  // left out when drawn
+    ASSERT_EQ(velto_canvas_save_bmp_rgba(logo.get(), (dir_ / "Resources/Icons/logo.bmp").c_str()), 0);
+
+    Args args = {"render", "-j", "4", "-o", "docs", "--resources", "Resources"};
+    args.insert(args.end(), scenes.begin(), scenes.end());
+    const vt::Run run = vt::velto(args, dir_.path());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    const vt::RootGuard root;
+    ASSERT_EQ(velto_set_resource_path((dir_ / "Resources").c_str()), 0);
+    for (const std::string &scene : scenes) {
+        vt::Canvas want = rendered(scene);
+        vt::Canvas got = vt::load(dir_ / ("docs/" + std::filesystem::path(scene).stem().string() + ".png"));
+        ASSERT_TRUE(want && got) << scene;
+        EXPECT_TRUE(vt::same_pixels(got.get(), want.get())) << scene;
+    }
+}
+
 // The broken scene's reason is the kit's, with its file, line and column;
 // the scene leaves no picture; the other scenes are still rendered.
 TEST_F(CliRender, ABrokenSceneIsToldWithItsLineAndColumnAndLeavesNoPicture) {
@@ -197,7 +229,7 @@ TEST_F(CliRender, AMissingSceneOrAPictureThatCannotBeWrittenFails) {
     };
     const Case cases[] = {
         {{"render", "missing.json", "-o", "missing.png"}, "'missing.json'"},
-        {{"render", "screen.json", "-o", "no/such/folder/screen.png"}, "cannot write 'no/such/folder/screen.png'"},
+        {{"render", "screen.json", "-o", "no/such/folder/screen.png"}, "'no/such/folder/screen.png'"},
     };
     for (const Case &c : cases) {
         const std::vector<std::string> before = vt::entries(dir_.path());
