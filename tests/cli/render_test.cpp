@@ -49,31 +49,31 @@ std::string random_scene(unsigned seed) {
     const int count = std::uniform_int_distribution<int>(1, 12)(random);
     for (int i = 0; i < count; ++i) {
         switch (random() % 6) {
-        case 0:
-            s += "    {\"type\": \"fill_rect\", \"x\": " + n(-10, 80) + ", \"y\": " + n(-10, 60) + ", \"w\": " +
-                 n(0, 40) + ", \"h\": " + n(0, 40) + ", \"color\": \"" + colour() + "\"}";
-            break;
-        case 1:
-            s += "    {\"type\": \"line\", \"x0\": " + n(-10, 90) + ", \"y0\": " + n(-10, 70) + ", \"x1\": " +
-                 n(-10, 90) + ", \"y1\": " + n(-10, 70) + ", \"color\": \"" + colour() + "\"}";
-            break;
-        case 2:
-            s += "    {\"type\": \"fill_circle\", \"cx\": " + n(0, 80) + ", \"cy\": " + n(0, 60) + ", \"r\": " +
-                 n(0, 20) + ", \"color\": \"accent\"}";
-            break;
-        case 3:
-            s += "    {\"type\": \"text\", \"text\": \"Hi " + n(0, 99) + "\", \"x\": " + n(0, 60) + ", \"y\": " +
-                 n(0, 50) + ", \"color\": \"text\", \"scale\": " + n(1, 2) + "}";
-            break;
-        case 4:
-            s += "    {\"widget\": \"button\", \"text\": \"OK\", \"x\": " + n(0, 50) + ", \"y\": " + n(0, 40) +
-                 ", \"w\": " + n(10, 40) + ", \"h\": " + n(8, 20) + ", \"hover\": " +
-                 (random() % 2 ? "true" : "false") + "}";
-            break;
-        default:
-            s += "    {\"widget\": \"progress\", \"x\": " + n(0, 50) + ", \"y\": " + n(0, 50) + ", \"w\": " +
-                 n(10, 40) + ", \"h\": " + n(4, 10) + ", \"value\": 0." + n(0, 9) + "}";
-            break;
+            case 0:
+                s += "    {\"type\": \"fill_rect\", \"x\": " + n(-10, 80) + ", \"y\": " + n(-10, 60) +
+                     ", \"w\": " + n(0, 40) + ", \"h\": " + n(0, 40) + ", \"color\": \"" + colour() + "\"}";
+                break;
+            case 1:
+                s += "    {\"type\": \"line\", \"x0\": " + n(-10, 90) + ", \"y0\": " + n(-10, 70) +
+                     ", \"x1\": " + n(-10, 90) + ", \"y1\": " + n(-10, 70) + ", \"color\": \"" + colour() + "\"}";
+                break;
+            case 2:
+                s += "    {\"type\": \"fill_circle\", \"cx\": " + n(0, 80) + ", \"cy\": " + n(0, 60) +
+                     ", \"r\": " + n(0, 20) + ", \"color\": \"accent\"}";
+                break;
+            case 3:
+                s += "    {\"type\": \"text\", \"text\": \"Hi " + n(0, 99) + "\", \"x\": " + n(0, 60) +
+                     ", \"y\": " + n(0, 50) + ", \"color\": \"text\", \"scale\": " + n(1, 2) + "}";
+                break;
+            case 4:
+                s += "    {\"widget\": \"button\", \"text\": \"OK\", \"x\": " + n(0, 50) + ", \"y\": " + n(0, 40) +
+                     ", \"w\": " + n(10, 40) + ", \"h\": " + n(8, 20) +
+                     ", \"hover\": " + (random() % 2 ? "true" : "false") + "}";
+                break;
+            default:
+                s += "    {\"widget\": \"progress\", \"x\": " + n(0, 50) + ", \"y\": " + n(0, 50) +
+                     ", \"w\": " + n(10, 40) + ", \"h\": " + n(4, 10) + ", \"value\": 0." + n(0, 9) + "}";
+                break;
         }
         s += i + 1 < count ? ",\n" : "\n";
     }
@@ -95,7 +95,8 @@ protected:
 
     // Writes scenes NAME.json for the names with seeded random contents.
     void put_scenes(const std::vector<std::string> &names) {
-        for (size_t i = 0; i < names.size(); ++i) put_text(dir_ / names[i], random_scene(1000 + static_cast<unsigned>(i)));
+        for (size_t i = 0; i < names.size(); ++i)
+            put_text(dir_ / names[i], random_scene(1000 + static_cast<unsigned>(i)));
     }
 
     // The picture file at picture holds exactly the pixels of the scene file at scene.
@@ -145,7 +146,8 @@ TEST_F(CliRender, SeveralScenesFillAFolderOnFourThreadsAsOnOne) {
         want_bmp.push_back(stem + ".bmp");
         expect_picture_of(name, "four/" + stem + ".png");
         expect_picture_of(name, "bmp/" + stem + ".bmp");
-        EXPECT_EQ(vt::read_file(dir_ / ("four/" + stem + ".png")), vt::read_file(dir_ / ("one/made/here/" + stem + ".png")));
+        EXPECT_EQ(vt::read_file(dir_ / ("four/" + stem + ".png")),
+                  vt::read_file(dir_ / ("one/made/here/" + stem + ".png")));
     }
     std::sort(want_four.begin(), want_four.end());
     std::sort(want_bmp.begin(), want_bmp.end());
@@ -191,7 +193,8 @@ TEST_F(CliRender, ABrokenSceneIsToldWithItsLineAndColumnAndLeavesNoPicture) {
     put_text(dir_ / "broken.json",
              "{\n"
              "  \"width\": 10, \"height\": 10,\n"
-             "  \"elements\": [{\"type\": \"fill_rect\", \"x\": 1, \"y\": 1, \"w\": \"wide\", \"h\": 2, \"color\": \"#ff0000\"}]\n"
+             "  \"elements\": [{\"type\": \"fill_rect\", \"x\": 1, \"y\": 1, \"w\": \"wide\", \"h\": 2, \"color\": "
+             "\"#ff0000\"}]\n"
              "}\n");
     ASSERT_EQ(velto_scene_load((dir_ / "broken.json").c_str()), nullptr);
     const std::string reason = velto_last_error();

@@ -195,14 +195,14 @@ int render_main(int argc, char **argv) {
         std::fputs(kHelp, stdout);
         return kSuccess;
     }
-    const std::vector<OptionSpec> specs = {
+    const std::vector<OptionRule> rules = {
         {"output", 'o', true}, {"jobs", 'j', true}, {"format", 0, true}, {"resources", 0, true}};
     Arguments args;
     Output output;
     std::vector<Job> jobs;
     int threads = 1;
     std::string error;
-    if (!parse_arguments(argc, argv, specs, &args, &error)) return usage_error("render", error);
+    if (!parse_arguments(argc, argv, rules, &args, &error)) return usage_error("render", error);
     if (args.operands.empty()) return usage_error("render", "no scene given");
     if (!args.has("output")) return usage_error("render", "-o OUT is missing");
     const std::string *jobs_option = args.value("jobs");
