@@ -1,0 +1,247 @@
+// velto render against velto_scene_load and velto_scene_render called here:
+// one scene into a file, many into a folder on several threads, and scenes
+// that fail, with the reason the kit gives and no picture left behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cli/velto_run.h"
+#include "support/test_support.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct SceneDeleter {
+    void operator()(velto_scene *s) const { velto_scene_destroy(s); }
+};
+using Scene = std::unique_ptr<velto_scene, SceneDeleter>;
+
+std::string shown(const Args &args) {
+    std::string line = "velto";
+    for (const std::string &a : args) line += " '" + a + "'";
+    return line;
+}
+
+void put_text(const std::string &path, const std::string &text) {
+    vt::write_file(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// A scene of seeded random shapes, text and widgets over a background with
+// some transparency, so that a format that dropped alpha would show.
+std::string random_scene(unsigned seed) {
+    std::mt19937 random(seed);
+    auto n = [&](int lo, int hi) { return std::to_string(std::uniform_int_distribution<int>(lo, hi)(random)); };
+    auto colour = [&]() {
+        char text[10];
+        std::snprintf(text, sizeof text, "#%08x", static_cast<unsigned>(random()));
+        return std::string(text);
+    };
+    std::string s = "{\n  \"width\": " + n(20, 90) + ", \"height\": " + n(20, 70) + ",\n";
+    s += std::string("  \"theme\": \"") + (seed % 2 == 0 ? "dark" : "light") + "\",\n";
+    s += "  \"background\": \"" + colour() + "\",\n  \"elements\": [\n";
+    const int count = std::uniform_int_distribution<int>(1, 12)(random);
+    for (int i = 0; i < count; ++i) {
+        switch (random() % 6) {
+            case 0:
+                s += "    {\"type\": \"fill_rect\", \"x\": " + n(-10, 80) + ", \"y\": " + n(-10, 60) +
+                     ", \"w\": " + n(0, 40) + ", \"h\": " + n(0, 40) + ", \"color\": \"" + colour() + "\"}";
+                break;
+            case 1:
+                s += "    {\"type\": \"line\", \"x0\": " + n(-10, 90) + ", \"y0\": " + n(-10, 70) +
+                     ", \"x1\": " + n(-10, 90) + ", \"y1\": " + n(-10, 70) + ", \"color\": \"" + colour() + "\"}";
+                break;
+            case 2:
+                s += "    {\"type\": \"fill_circle\", \"cx\": " + n(0, 80) + ", \"cy\": " + n(0, 60) +
+                     ", \"r\": " + n(0, 20) + ", \"color\": \"accent\"}";
+                break;
+            case 3:
+                s += "    {\"type\": \"text\", \"text\": \"Hi " + n(0, 99) + "\", \"x\": " + n(0, 60) +
+                     ", \"y\": " + n(0, 50) + ", \"color\": \"text\", \"scale\": " + n(1, 2) + "}";
+                break;
+            case 4:
+                s += "    {\"widget\": \"button\", \"text\": \"OK\", \"x\": " + n(0, 50) + ", \"y\": " + n(0, 40) +
+                     ", \"w\": " + n(10, 40) + ", \"h\": " + n(8, 20) +
+                     ", \"hover\": " + (random() % 2 ? "true" : "false") + "}";
+                break;
+            default:
+                s += "    {\"widget\": \"progress\", \"x\": " + n(0, 50) + ", \"y\": " + n(0, 50) +
+                     ", \"w\": " + n(10, 40) + ", \"h\": " + n(4, 10) + ", \"value\": 0." + n(0, 9) + "}";
+                break;
+        }
+        s += i + 1 < count ? ",\n" : "\n";
+    }
+    return s + "  ]\n}\n";
+}
+
+// The picture of the scene file at path as the kit renders it.
+vt::Canvas rendered(const std::string &path) {
+    Scene scene(velto_scene_load(path.c_str()));
+    EXPECT_NE(scene, nullptr) << path << ": " << velto_last_error();
+    return vt::Canvas(velto_scene_render(scene.get()));
+}
+
+class CliRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!vt::have_png()) GTEST_SKIP() << "the kit is built without PNG support";
+    }
+
+    // Writes scenes NAME.json for the names with seeded random contents.
+    void put_scenes(const std::vector<std::string> &names) {
+        for (size_t i = 0; i < names.size(); ++i)
+            put_text(dir_ / names[i], random_scene(1000 + static_cast<unsigned>(i)));
+    }
+
+    // The picture file at picture holds exactly the pixels of the scene file at scene.
+    void expect_picture_of(const std::string &scene, const std::string &picture) {
+        vt::Canvas want = rendered(dir_ / scene);
+        vt::Canvas got = vt::load(dir_ / picture);
+        ASSERT_NE(want, nullptr) << scene;
+        ASSERT_NE(got, nullptr) << picture << ": " << velto_last_error();
+        EXPECT_TRUE(vt::same_pixels(got.get(), want.get())) << scene << " -> " << picture;
+    }
+
+    vt::TempDir dir_;
+};
+
+TEST_F(CliRender, OneSceneBecomesThePictureOfItsExtension) {
+    put_scenes({"screen.json"});
+    for (const char *out : {"screen.png", "screen.bmp", "SCREEN.PNG", "folder/", "screen.json.png"}) {
+        const Args args = {"render", "screen.json", "-o", out};
+        const vt::Run run = vt::velto(args, dir_.path());
+        ASSERT_EQ(run.code, 0) << shown(args) << "\n" << run.err;
+        EXPECT_EQ(run.out + run.err, "") << shown(args);
+        const std::string picture = std::string(out) == "folder/" ? "folder/screen.png" : out;
+        expect_picture_of("screen.json", picture);
+    }
+}
+
+TEST_F(CliRender, SeveralScenesFillAFolderOnFourThreadsAsOnOne) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 24; ++i) names.push_back("scene-" + std::to_string(i) + ".json");
+    names.push_back("plain.scene");  // no .json to take off
+    put_scenes(names);
+    Args args = {"render"};
+    args.insert(args.end(), names.begin(), names.end());
+    Args four = args, one = args, bmp = args;
+    four.insert(four.end(), {"-o", "four", "-j", "4"});
+    one.insert(one.end(), {"--output=one/made/here", "-j1"});
+    bmp.insert(bmp.end(), {"-o", "bmp", "--jobs", "4", "--format", "bmp"});
+    for (const Args &a : {four, one, bmp}) {
+        const vt::Run run = vt::velto(a, dir_.path());
+        ASSERT_EQ(run.code, 0) << shown(a) << "\n" << run.err;
+        EXPECT_EQ(run.out + run.err, "") << shown(a);  // standard error is no terminal: no progress bar
+    }
+    std::vector<std::string> want_four, want_bmp;
+    for (const std::string &name : names) {
+        const std::string stem = name == "plain.scene" ? name : name.substr(0, name.size() - 5);
+        want_four.push_back(stem + ".png");
+        want_bmp.push_back(stem + ".bmp");
+        expect_picture_of(name, "four/" + stem + ".png");
+        expect_picture_of(name, "bmp/" + stem + ".bmp");
+        EXPECT_EQ(vt::read_file(dir_ / ("four/" + stem + ".png")),
+                  vt::read_file(dir_ / ("one/made/here/" + stem + ".png")));
+    }
+    std::sort(want_four.begin(), want_four.end());
+    std::sort(want_bmp.begin(), want_bmp.end());
+    EXPECT_EQ(vt::entries(dir_ / "four"), want_four);
+    EXPECT_EQ(vt::entries(dir_ / "bmp"), want_bmp);
+}
+
+// Every scene of the documentation rendered from another working folder:
+// pictures named relative to the scene's folder, and by resource from the
+// root given with --resources (a logo of the test's own, since the one of
+// docs/scenes/Resources is a BMP and not kept in the repository).
+TEST_F(CliRender, TheDocumentationScenesAsTheKitRendersThem) {
+    std::vector<std::string> scenes;
+    for (const auto &entry : std::filesystem::directory_iterator(VELTO_DOCS_SCENES_DIR))
+        if (entry.path().extension() == ".json") scenes.push_back(entry.path().string());
+    std::sort(scenes.begin(), scenes.end());
+    ASSERT_GT(scenes.size(), 30u);
+    std::filesystem::create_directories(dir_ / "Resources/Icons");
+    vt::Canvas logo = vt::make_canvas(12, 8);
+    velto_canvas_fill_rect(logo.get(), 2, 2, 6, 4, {250, 200, 40, 255});
+    velto_canvas_fill_rect(logo.get(), 0, 0, 3, 3, {0, 0, 0, 0});  // left out when drawn
+    ASSERT_EQ(velto_canvas_save_bmp_rgba(logo.get(), (dir_ / "Resources/Icons/logo.bmp").c_str()), 0);
+
+    Args args = {"render", "-j", "4", "-o", "docs", "--resources", "Resources"};
+    args.insert(args.end(), scenes.begin(), scenes.end());
+    const vt::Run run = vt::velto(args, dir_.path());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    const vt::RootGuard root;
+    ASSERT_EQ(velto_set_resource_path((dir_ / "Resources").c_str()), 0);
+    for (const std::string &scene : scenes) {
+        vt::Canvas want = rendered(scene);
+        vt::Canvas got = vt::load(dir_ / ("docs/" + std::filesystem::path(scene).stem().string() + ".png"));
+        ASSERT_TRUE(want && got) << scene;
+        EXPECT_TRUE(vt::same_pixels(got.get(), want.get())) << scene;
+    }
+}
+
+// The broken scene's reason is the kit's, with its file, line and column;
+// the scene leaves no picture; the other scenes are still rendered.
+TEST_F(CliRender, ABrokenSceneIsToldWithItsLineAndColumnAndLeavesNoPicture) {
+    put_scenes({"good1.json", "good2.json"});
+    put_text(dir_ / "broken.json",
+             "{\n"
+             "  \"width\": 10, \"height\": 10,\n"
+             "  \"elements\": [{\"type\": \"fill_rect\", \"x\": 1, \"y\": 1, \"w\": \"wide\", \"h\": 2, \"color\": "
+             "\"#ff0000\"}]\n"
+             "}\n");
+    ASSERT_EQ(velto_scene_load((dir_ / "broken.json").c_str()), nullptr);
+    const std::string reason = velto_last_error();
+    const std::string where = (dir_ / "broken.json") + ":3:";
+    ASSERT_EQ(reason.compare(0, where.size(), where), 0) << reason;
+    const std::string said = "velto render: broken.json" + reason.substr(where.size() - 3) + "\n";
+
+    struct Case {
+        Args args;
+        std::vector<std::pair<std::string, std::string>> made;  // scene, picture
+    };
+    const Case cases[] = {
+        {{"render", "broken.json", "-o", "broken.png"}, {}},
+        {{"render", "good1.json", "broken.json", "good2.json", "-o", "out", "-j", "2"},
+         {{"good1.json", "out/good1.png"}, {"good2.json", "out/good2.png"}}},
+        {{"render", "broken.json", "good1.json", "-o", "out1", "-j", "1"}, {{"good1.json", "out1/good1.png"}}},
+    };
+    for (const Case &c : cases) {
+        const vt::Run run = vt::velto(c.args, dir_.path());
+        EXPECT_EQ(run.code, 2) << shown(c.args);
+        EXPECT_EQ(run.err, said) << shown(c.args);
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(vt::exists(dir_ / "broken.png"));
+        EXPECT_FALSE(vt::exists(dir_ / "out/broken.png"));
+        EXPECT_FALSE(vt::exists(dir_ / "out1/broken.png"));
+        for (const auto &made : c.made) expect_picture_of(made.first, made.second);
+    }
+}
+
+TEST_F(CliRender, AMissingSceneOrAPictureThatCannotBeWrittenFails) {
+    put_scenes({"screen.json"});
+    struct Case {
+        Args args;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{"render", "missing.json", "-o", "missing.png"}, "'missing.json'"},
+        {{"render", "screen.json", "-o", "no/such/folder/screen.png"}, "'no/such/folder/screen.png'"},
+    };
+    for (const Case &c : cases) {
+        const std::vector<std::string> before = vt::entries(dir_.path());
+        const vt::Run run = vt::velto(c.args, dir_.path());
+        EXPECT_EQ(run.code, 2) << shown(c.args);
+        EXPECT_NE(run.err.find(std::string("velto render: ")), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << shown(c.args) << "\n" << run.err;
+        EXPECT_EQ(vt::entries(dir_.path()), before) << shown(c.args);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// velto render: scene files into pictures, several at a time on as many threads.
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "cli.h"
+#include "commands.h"
+
+namespace {
+
+const char kHelp[] =
+    "Usage: velto render SCENE... -o OUT [-j N] [--format png|bmp] [--resources DIR]\n"
+    "\n"
+    "Renders scene files (JSON: a size, a theme, a background and the elements to\n"
+    "paint; see docs/scenes.md) into pictures.\n"
+    "\n"
+    "With one scene, OUT is the picture file: its extension, .png or .bmp, gives\n"
+    "the format. With several scenes, or when OUT ends in '/' or is a folder, OUT\n"
+    "is a folder, made if missing, and each scene becomes OUT/NAME.png (or .bmp\n"
+    "with --format bmp), NAME being the scene's file name without .json.\n"
+    "\n"
+    "Options:\n"
+    "  -o, --output OUT     the picture file, or the folder (required)\n"
+    "  -j, --jobs N         render N scenes at a time, 1 to 256 (default: 1)\n"
+    "      --format FORMAT  png or bmp: the format of the pictures in a folder (default: png)\n"
+    "      --resources DIR  the resource root, whose folders Icons and UI hold the pictures\n"
+    "                       and themes that scenes name by resource (default:\n"
+    "                       $VELTOSDK_PATH/Resources, else ./Resources)\n"
+    "  -h, --help           show this help\n"
+    "\n"
+    "A BMP has 32 bits per pixel and keeps alpha. While standard error is a\n"
+    "terminal it shows a progress bar; otherwise nothing but errors is printed.\n"
+    "An error in a scene is told with its file, line and column\n"
+    "(\"screen.json:3:17 elements[2].w: expected an integer\"); such a scene leaves\n"
+    "no picture, and the other scenes are still rendered.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  every scene was rendered and saved\n"
+    "  2  bad arguments (nothing is rendered then), or a scene that did not load,\n"
+    "     render or save\n"
+    "\n"
+    "Examples:\n"
+    "  velto render screen.json -o screen.png\n"
+    "  velto render scenes/*.json -o pictures -j 8\n";
+
+constexpr int kMaxJobs = 256;
+
+struct SceneDeleter {
+    void operator()(velto_scene *s) const { velto_scene_destroy(s); }
+};
+using Scene = std::unique_ptr<velto_scene, SceneDeleter>;
+
+// One scene to render and the file its picture goes to.
+struct Job {
+    std::string scene, picture;
+};
+
+// A scene's name in a folder of pictures: its file name without .json.
+std::string stem_of(const std::string &scene) {
+    std::string name = std::filesystem::path(scene).filename().string();
+    const std::string suffix = ".json";
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.resize(name.size() - suffix.size());
+    return name;
+}
+
+// The jobs of the scenes; false with *error when two scenes would write the same picture.
+bool plan_jobs(const std::vector<std::string> &scenes, const cli::Output &output, std::vector<Job> *jobs,
+               std::string *error) {
+    std::map<std::string, std::string> owner;  // picture -> scene
+    for (const std::string &scene : scenes) {
+        const std::string picture = output.file_for(stem_of(scene));
+        const auto taken = owner.emplace(picture, scene);
+        if (!taken.second) {
+            *error = "'" + taken.first->second + "' and '" + scene + "' would both be rendered into '" + picture + "'";
+            return false;
+        }
+        jobs->push_back({scene, picture});
+    }
+    return true;
+}
+
+// The errors and, on a terminal, a bar of the scenes done, from any thread.
+class Progress {
+public:
+    Progress(size_t total, bool bar) : total_(total), bar_(bar) { draw(); }
+
+    void error(const std::string &message) {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (bar_) std::fputs("\r\033[K", stderr);  // the bar's line, cleared for the message
+        cli::fail("render", message);
+        draw();
+    }
+
+    void step() {
+        std::lock_guard<std::mutex> hold(lock_);
+        ++done_;
+        draw();
+        if (bar_ && done_ == total_) std::fputc('\n', stderr);
+    }
+
+private:
+    void draw() const {
+        if (!bar_) return;
+        constexpr size_t kWidth = 40;
+        const size_t filled = total_ == 0 ? kWidth : done_ * kWidth / total_;
+        std::fprintf(stderr, "\r[%s%s] %zu/%zu", std::string(filled, '#').c_str(),
+                     std::string(kWidth - filled, '.').c_str(), done_, total_);
+        std::fflush(stderr);
+    }
+
+    std::mutex lock_;
+    size_t done_ = 0, total_;
+    bool bar_;
+};
+
+// Loads, renders and saves one scene; false with *error (the kit's reason) when a step fails.
+bool render_one(const Job &job, cli::Format format, std::string *error) {
+    Scene scene(velto_scene_load(job.scene.c_str()));
+    if (scene == nullptr) {
+        *error = velto_last_error();
+        return false;
+    }
+    cli::Canvas picture(velto_scene_render(scene.get()));
+    if (picture == nullptr) {
+        *error = "cannot render '" + job.scene + "': " + velto_last_error();
+        return false;
+    }
+    if (cli::save(picture.get(), job.picture, format) != 0) {
+        *error = velto_last_error();
+        return false;
+    }
+    return true;
+}
+
+// Renders the jobs on threads threads (this one among them), each taking the next job not yet taken; false when
+// any failed.
+bool run_jobs(const std::vector<Job> &jobs, cli::Format format, int threads, Progress *progress) {
+    std::atomic<size_t> next{0};
+    std::atomic<bool> all{true};
+    auto work = [&]() {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            std::string error;
+            bool ok = false;
+            try {
+                ok = render_one(jobs[i], format, &error);
+            } catch (const std::exception &e) {
+                error = jobs[i].scene + ": " + e.what();
+            }
+            if (!ok) {
+                all = false;
+                progress->error(error);
+            }
+            progress->step();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < static_cast<size_t>(threads) && t < jobs.size(); ++t) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error &) {
+            break;  // fewer threads than asked: the ones there take the rest
+        }
+    }
+    work();
+    for (std::thread &thread : pool) thread.join();
+    return all;
+}
+
+// Makes the folder at root (if given) the resource root; false with *error when it is not a folder.
+bool use_resources(const std::string *root, std::string *error) {
+    std::error_code ignored;
+    if (root == nullptr) return true;
+    if (std::filesystem::is_directory(*root, ignored) && velto_set_resource_path(root->c_str()) == 0) return true;
+    *error = "--resources: '" + *root + "' is not a folder";
+    return false;
+}
+
+}  // namespace
+
+namespace cli {
+
+int render_main(int argc, char **argv) {
+    if (wants_help(argc, argv)) {
+        std::fputs(kHelp, stdout);
+        return kSuccess;
+    }
+    const std::vector<OptionRule> rules = {
+        {"output", 'o', true}, {"jobs", 'j', true}, {"format", 0, true}, {"resources", 0, true}};
+    Arguments args;
+    Output output;
+    std::vector<Job> jobs;
+    int threads = 1;
+    std::string error;
+    if (!parse_arguments(argc, argv, rules, &args, &error)) return usage_error("render", error);
+    if (args.operands.empty()) return usage_error("render", "no scene given");
+    if (!args.has("output")) return usage_error("render", "-o OUT is missing");
+    const std::string *jobs_option = args.value("jobs");
+    if ((jobs_option != nullptr && !parse_int("--jobs", *jobs_option, 1, kMaxJobs, &threads, &error)) ||
+        !plan_output(*args.value("output"), args.value("format"), args.operands.size(), &output, &error) ||
+        !plan_jobs(args.operands, output, &jobs, &error))
+        return usage_error("render", error);
+    if (!use_resources(args.value("resources"), &error)) return usage_error("render", error);
+    if (!prepare_output(output, &error)) return fail("render", error);
+    Progress progress(jobs.size(), isatty(STDERR_FILENO) == 1);
+    return run_jobs(jobs, output.format, threads, &progress) ? kSuccess : kFailure;
+}
+
+}  // namespace cli
