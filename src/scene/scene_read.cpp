@@ -23,6 +23,7 @@
 #include "core/state.h"
 #include "raster/bmp_read.h"
 #include "scene/scene.h"
+#include "theme/theme_text.h"
 #include "widgets/widget.h"
 
 namespace {
@@ -33,24 +34,6 @@ using velto::scene::Widget;
 
 // The largest picture file of the resource folder a scene reads.
 constexpr std::size_t kMaxBitmapFile = std::size_t{1} << 30;
-
-// The nine colour names, in the theme's field order.
-struct ColourName {
-    const char *name;
-    velto_color velto_theme::*field;
-};
-
-constexpr ColourName kColourNames[9] = {
-    {"background", &velto_theme::background},
-    {"surface", &velto_theme::surface},
-    {"text", &velto_theme::text},
-    {"accent", &velto_theme::accent},
-    {"border", &velto_theme::border},
-    {"button", &velto_theme::button},
-    {"button_hover", &velto_theme::button_hover},
-    {"button_text", &velto_theme::button_text},
-    {"error", &velto_theme::error},
-};
 
 // The shapes that are one drawing call of int arguments and a colour: the
 // keys of the arguments, in the call's order.
@@ -333,8 +316,8 @@ private:
         const std::string s = v.asString();
         velto_color c;
         if (hex_colour(s, c)) return c;
-        for (const ColourName &n : kColourNames)
-            if (s == n.name) return names.*n.field;
+        for (const velto::ThemeKey &n : velto::kThemeKeys)
+            if (s == n.key) return names.*n.field;
         fail(v, path, kExpectColour);
     }
 
@@ -405,12 +388,12 @@ void Reader::read_theme(const Json::Value *v) {
     if (colors == nullptr) return;
     expect_object(*colors, "theme.colors");
     const char *names[9];
-    for (int i = 0; i < 9; ++i) names[i] = kColourNames[i].name;
+    for (int i = 0; i < 9; ++i) names[i] = velto::kThemeKeys[i].key;
     only_keys(*colors, "theme.colors", names);
     const velto_theme before = theme;
-    for (const ColourName &n : kColourNames)
-        if (const Json::Value *c = find(*colors, n.name))
-            theme.*n.field = colour(*c, member_path("theme.colors", n.name), before);
+    for (const velto::ThemeKey &n : velto::kThemeKeys)
+        if (const Json::Value *c = find(*colors, n.key))
+            theme.*n.field = colour(*c, member_path("theme.colors", n.key), before);
 }
 
 void Reader::read_elements(const Json::Value &v, const std::string &path, int depth, std::vector<Element> &out) {

@@ -17,26 +17,11 @@
 
 namespace {
 
+using velto::kThemeKeys;
+using velto::ThemeKey;
+
 // The largest theme file that is read.
 constexpr std::size_t kMaxThemeFile = 64 * 1024;
-
-// One key of the theme file and the field it names, in field order.
-struct ThemeKey {
-    const char *key;
-    velto_color velto_theme::*field;
-};
-
-constexpr ThemeKey kThemeKeys[9] = {
-    {"background", &velto_theme::background},
-    {"surface", &velto_theme::surface},
-    {"text", &velto_theme::text},
-    {"accent", &velto_theme::accent},
-    {"border", &velto_theme::border},
-    {"button", &velto_theme::button},
-    {"button_hover", &velto_theme::button_hover},
-    {"button_text", &velto_theme::button_text},
-    {"error", &velto_theme::error},
-};
 
 // The palettes as colour texts, one per field in field order.
 constexpr const char *kDark[9] = {

@@ -16,13 +16,7 @@
 #include "raster/canvas.h"
 #include "support/mapped_canvas.h"
 #include "support/test_support.h"
-
-#if __has_include(<valgrind/valgrind.h>)
-#include <valgrind/valgrind.h>
-#endif
-#ifndef RUNNING_ON_VALGRIND
-#define RUNNING_ON_VALGRIND 0
-#endif
+#include "support/valgrind.h"
 
 namespace {
 

@@ -5,55 +5,53 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "scene/scene_fixtures.h"
 
 namespace {
 
+// Loads and renders every scene of folder and compares each with the PNG
+// picture_of gives for it; the number of scenes.
+int check_scenes(const std::filesystem::path &folder,
+                 const std::function<std::filesystem::path(const std::filesystem::path &)> &picture_of) {
+    int scenes = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++scenes;
+        st::Scene scene(velto_scene_load(entry.path().c_str()));
+        EXPECT_NE(scene, nullptr) << velto_last_error();
+        if (scene == nullptr) continue;
+        vt::Canvas got(velto_scene_render(scene.get()));
+        EXPECT_NE(got, nullptr);
+#ifdef VELTO_TEST_HAVE_PNG
+        vt::Canvas want(velto_canvas_load(picture_of(entry.path()).c_str()));
+        EXPECT_NE(want, nullptr) << velto_last_error();
+        EXPECT_EQ(velto_canvas_compare(got.get(), want.get(), nullptr), 0);
+#else
+        (void)picture_of;
+#endif
+    }
+    return scenes;
+}
+
 TEST(SceneDocs, EveryDocumentedSceneRendersToItsPicture) {
     const std::filesystem::path dir = VELTO_DOCS_SCENES_DIR;
     const vt::RootGuard root;
     // The image widget and resource pictures of the examples come from here.
     ASSERT_EQ(velto_set_resource_path((dir / "Resources").c_str()), 0);
-    int scenes = 0;
-    for (const auto &entry : std::filesystem::directory_iterator(dir)) {
-        if (entry.path().extension() != ".json") continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        ++scenes;
-        st::Scene scene(velto_scene_load(entry.path().c_str()));
-        ASSERT_NE(scene, nullptr) << velto_last_error();
-        vt::Canvas got(velto_scene_render(scene.get()));
-        ASSERT_NE(got, nullptr);
-#ifdef VELTO_TEST_HAVE_PNG
-        const std::filesystem::path png = std::filesystem::path(entry.path()).replace_extension(".png");
-        vt::Canvas want(velto_canvas_load(png.c_str()));
-        ASSERT_NE(want, nullptr) << velto_last_error();
-        EXPECT_EQ(velto_canvas_compare(got.get(), want.get(), nullptr), 0);
-#endif
-    }
+    const int scenes =
+        check_scenes(dir, [](const std::filesystem::path &p) { return std::filesystem::path(p).replace_extension(".png"); });
     EXPECT_GE(scenes, 40);
 }
 
 TEST(SceneDocs, EveryExampleScreenRendersToItsPicture) {
-    const std::filesystem::path dir = VELTO_EXAMPLE_SCENES_DIR;
     const std::filesystem::path pictures = VELTO_SCREENS_DIR;
-    int scenes = 0;
-    for (const auto &entry : std::filesystem::directory_iterator(dir)) {
-        if (entry.path().extension() != ".json") continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        ++scenes;
-        st::Scene scene(velto_scene_load(entry.path().c_str()));
-        ASSERT_NE(scene, nullptr) << velto_last_error();
-        vt::Canvas got(velto_scene_render(scene.get()));
-        ASSERT_NE(got, nullptr);
-#ifdef VELTO_TEST_HAVE_PNG
-        const std::filesystem::path png = pictures / entry.path().filename().replace_extension(".png");
-        vt::Canvas want(velto_canvas_load(png.c_str()));
-        ASSERT_NE(want, nullptr) << velto_last_error();
-        EXPECT_EQ(velto_canvas_compare(got.get(), want.get(), nullptr), 0);
-#endif
-    }
+    const int scenes = check_scenes(VELTO_EXAMPLE_SCENES_DIR, [&](const std::filesystem::path &p) {
+        return pictures / p.filename().replace_extension(".png");
+    });
     EXPECT_EQ(scenes, 6);
 }
 

@@ -12,13 +12,7 @@
 #include "platform/system_sound.h"
 #include "player_harness.h"
 #include "support/test_support.h"
-
-#if __has_include(<valgrind/valgrind.h>)
-#include <valgrind/valgrind.h>
-#endif
-#ifndef RUNNING_ON_VALGRIND
-#define RUNNING_ON_VALGRIND 0
-#endif
+#include "support/valgrind.h"
 
 namespace {
 
