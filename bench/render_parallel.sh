@@ -28,7 +28,7 @@ function widget(i, x, y) {
   if (k == 0) return sprintf("{\"widget\": \"button\", \"text\": \"Button %d\", \"x\": %d, \"y\": %d, \"w\": 90, \"h\": 20, \"hover\": %s}", i, x, y, i % 3 ? "false" : "true")
   if (k == 1) return sprintf("{\"widget\": \"label\", \"text\": \"Label number %d\", \"x\": %d, \"y\": %d}", i, x, y + 6)
   if (k == 2) return sprintf("{\"widget\": \"progress\", \"x\": %d, \"y\": %d, \"w\": 90, \"h\": 10, \"value\": 0.%d}", x, y + 5, n(0, 9))
-  if (k == 3) return sprintf("{\"widget\": \"checkbox\", \"text\": \"Check\", \"x\": %d, \"y\": %d, \"checked\": %d}", x, y + 5, i % 2)
+  if (k == 3) return sprintf("{\"widget\": \"checkbox\", \"text\": \"Check\", \"x\": %d, \"y\": %d, \"checked\": %s}", x, y + 5, i % 2 ? "true" : "false")
   if (k == 4) return sprintf("{\"widget\": \"slider\", \"x\": %d, \"y\": %d, \"w\": 90, \"value\": 0.%d}", x, y + 5, n(0, 9))
   if (k == 5) return sprintf("{\"widget\": \"card\", \"x\": %d, \"y\": %d, \"w\": 90, \"h\": 20}", x, y)
   if (k == 6) return sprintf("{\"widget\": \"textbox\", \"text\": \"Field %d\", \"x\": %d, \"y\": %d, \"w\": 90, \"h\": 20}", i, x, y)
@@ -62,6 +62,8 @@ timed() {
   seconds=$(awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }')
 }
 
+# One scene first, so that a scene the kit refuses is told once.
+"$velto" render "$work/scenes/scene-000.json" -o "$work/first.png"
 timed "$velto" render "$work"/scenes/*.json -o "$work/one" -j 1
 one=$seconds
 timed "$velto" render "$work"/scenes/*.json -o "$work/eight" -j 8

@@ -41,7 +41,8 @@ TEST(CliHelp, EveryCommandTellsItsUsageOptionsExitCodesAndAnExample) {
         {{"--help"}, {"render", "icon", "icons", "diff", "gallery", "view", "--version"}},
         {{"-h"}, {"render"}},
         {{"help"}, {"render"}},
-        {{"render", "--help"}, {"SCENE...", "-o, --output", "-j, --jobs", "--format", ".json", "line and column"}},
+        {{"render", "--help"},
+         {"SCENE...", "-o, --output", "-j, --jobs", "--format", "--resources", ".json", "line and column"}},
         {{"help", "render"}, {"-j, --jobs"}},
         {{"icon", "--help"},
          {"NAME...", "-s, --size", "-c, --color", "--detail", "--cutout", "--background", "--format", "-o, --output",
@@ -99,11 +100,13 @@ TEST(CliBadInput, IsRefusedWithItsReasonAndLeavesNoFile) {
         {{"icon", "--size", "16", "--color", "#ff0000", "-o", "x.png"}, "no icon name given"},
         {{"icon", "heart", "--color", "#ff0000", "-o", "x.png"}, "--size is missing"},
         {{"icon", "heart", "--size", "16", "-o", "x.png"}, "--color is missing"},
-        {{"icon", "heart", "--size", "0", "--color", "#ff0000", "-o", "x.png"}, "--size: 0 is out of range (1 to 4096)"},
+        {{"icon", "heart", "--size", "0", "--color", "#ff0000", "-o", "x.png"},
+         "--size: 0 is out of range (1 to 4096)"},
         {{"icon", "heart", "--size", "-3", "--color", "#ff0000", "-o", "x.png"}, "--size: -3 is out of range"},
         {{"icon", "heart", "--size", "4097", "--color", "#ff0000", "-o", "x.png"}, "--size: 4097 is out of range"},
         {{"icon", "heart", "--size", "99999999999999999999", "--color", "#ff0000", "-o", "x.png"}, "out of range"},
-        {{"icon", "heart", "--size", "12px", "--color", "#ff0000", "-o", "x.png"}, "--size: '12px' is not a whole number"},
+        {{"icon", "heart", "--size", "12px", "--color", "#ff0000", "-o", "x.png"},
+         "--size: '12px' is not a whole number"},
         {{"icon", "heart", "--size", "", "--color", "#ff0000", "-o", "x.png"}, "--size: '' is not a whole number"},
         {{"icon", "heart", "--size", " 12", "--color", "#ff0000", "-o", "x.png"}, "is not a whole number"},
         {{"icon", "heart", "--size", "16", "--color", "red", "-o", "x.png"}, "--color: 'red' is not a colour"},
@@ -147,6 +150,8 @@ TEST(CliBadInput, IsRefusedWithItsReasonAndLeavesNoFile) {
         {{"render", "a/s.json", "b/s.json", "-o", "out", "--format", "jpg"}, "--format: 'jpg' is neither png nor bmp"},
         {{"render", "a/s.json", "b/s.json", "-o", "out"}, "'a/s.json' and 'b/s.json' would both be rendered into"},
         {{"render", "a/s.json", "a/s.json", "-o", "out"}, "would both be rendered into"},
+        {{"render", "a/s.json", "-o", "x.png", "--resources", "nowhere"}, "--resources: 'nowhere' is not a folder"},
+        {{"render", "a/s.json", "-o", "x.png", "--resources", "a.png"}, "--resources: 'a.png' is not a folder"},
     };
     vt::TempDir dir;
     ASSERT_EQ(mkdir((dir / "a").c_str(), 0700), 0);
@@ -161,7 +166,8 @@ TEST(CliBadInput, IsRefusedWithItsReasonAndLeavesNoFile) {
     for (const BadCase &c : cases) {
         const vt::Run run = vt::velto(c.args, dir.path());
         EXPECT_EQ(run.code, 2) << shown(c.args);
-        EXPECT_TRUE(contains(run.err, c.message)) << shown(c.args) << "\n  said: " << run.err << "  wanted: " << c.message;
+        EXPECT_TRUE(contains(run.err, c.message))
+            << shown(c.args) << "\n  said: " << run.err << "  wanted: " << c.message;
         EXPECT_EQ(run.out, "") << shown(c.args);
         EXPECT_EQ(vt::entries(dir.path()), before) << shown(c.args);
     }
@@ -242,8 +248,21 @@ TEST_F(CliIcon, DrawsEachNameAtItsSizeInItsColoursOnItsBackground) {
         {{"settings"}, 24, 0x112233ff, {}, 0x00000000, 0xffffff80, {"--output=gear.PNG"}, {"gear.PNG"}},
         {{"music"}, 48, 0xabcdef80, 0x10ff1040, 0xfedcba98, 0x102030ff, {"-omusic.png"}, {"music.png"}},
         {{"wifi"}, 20, 0x89b4faff, {}, {}, 0x1e1e2eff, {"-o", "out/"}, {"out/wifi.png"}},
-        {{"heart", "folder", "wifi"}, 20, 0xf38ba8ff, {}, {}, {}, {"-o", "set"}, {"set/heart.png", "set/folder.png", "set/wifi.png"}},
-        {{"star", "home"}, 33, 0xf38ba8ff, {}, 0xffffffff, {}, {"-o", "deep/er/set", "--format", "bmp"},
+        {{"heart", "folder", "wifi"},
+         20,
+         0xf38ba8ff,
+         {},
+         {},
+         {},
+         {"-o", "set"},
+         {"set/heart.png", "set/folder.png", "set/wifi.png"}},
+        {{"star", "home"},
+         33,
+         0xf38ba8ff,
+         {},
+         0xffffffff,
+         {},
+         {"-o", "deep/er/set", "--format", "bmp"},
          {"deep/er/set/star.bmp", "deep/er/set/home.bmp"}},
     };
     for (const IconCase &c : cases) {
@@ -263,8 +282,8 @@ TEST_F(CliIcon, DrawsEachNameAtItsSizeInItsColoursOnItsBackground) {
         for (size_t i = 0; i < c.names.size(); ++i) {
             vt::Canvas got = vt::load(dir / c.files[i]);
             ASSERT_NE(got, nullptr) << shown(args) << ": " << c.files[i] << ": " << velto_last_error();
-            vt::Canvas want = expected_icon(c.names[i], c.size, rgba(c.body), colour_of(c.detail),
-                                            colour_of(c.cutout), background);
+            vt::Canvas want =
+                expected_icon(c.names[i], c.size, rgba(c.body), colour_of(c.detail), colour_of(c.cutout), background);
             EXPECT_TRUE(vt::same_pixels(got.get(), want.get())) << shown(args) << ": " << c.files[i];
         }
     }
@@ -289,8 +308,8 @@ TEST_F(CliIcon, DefaultDetailAndCutoutGiveTheOneColourPicture) {
     for (const Case &c : cases) {
         for (int i = 0; i < count; i += 7) {
             vt::TempDir dir;
-            const Args plain = {"icon", names[i], "-s", "19", "-c", "#3366cc", "--background", c.background, "-o",
-                                "plain.png"};
+            const Args plain = {"icon",    names[i],       "-s",         "19", "-c",
+                                "#3366cc", "--background", c.background, "-o", "plain.png"};
             Args spelled = plain;
             spelled.back() = "spelled.png";
             spelled.insert(spelled.end(), c.spelled_out.begin(), c.spelled_out.end());
@@ -378,10 +397,14 @@ TEST_F(CliDiff, TellsEqualDifferentAndBrokenPairsByExitCode) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         const vt::Run run = vt::velto(args, dir_.path());
         EXPECT_EQ(run.code, c.code) << shown(args) << "\n" << run.err;
-        if (c.out.empty()) EXPECT_EQ(run.out, "") << shown(args);
-        else EXPECT_TRUE(contains(run.out, c.out)) << shown(args) << "\n  said: " << run.out << "  wanted: " << c.out;
-        if (c.err.empty()) EXPECT_EQ(run.err, "") << shown(args);
-        else EXPECT_TRUE(contains(run.err, c.err)) << shown(args) << "\n  said: " << run.err << "  wanted: " << c.err;
+        if (c.out.empty())
+            EXPECT_EQ(run.out, "") << shown(args);
+        else
+            EXPECT_TRUE(contains(run.out, c.out)) << shown(args) << "\n  said: " << run.out << "  wanted: " << c.out;
+        if (c.err.empty())
+            EXPECT_EQ(run.err, "") << shown(args);
+        else
+            EXPECT_TRUE(contains(run.err, c.err)) << shown(args) << "\n  said: " << run.err << "  wanted: " << c.err;
     }
 }
 
@@ -429,9 +452,8 @@ TEST(CliGallery, WritesTheFilesOfVeltoGalleryByteForByte) {
     EXPECT_EQ(new_run.code, 0) << new_run.err;
     EXPECT_EQ(new_run.out, old_run.out);
     EXPECT_EQ(new_run.err, old_run.err);
-    const std::vector<std::string> files = {"g",           "g/font.bmp",    "g/font.png",
-                                            "g/icons.bmp", "g/icons.png",   "g/widgets.bmp",
-                                            "g/widgets.png"};
+    const std::vector<std::string> files = {"g",           "g/font.bmp",    "g/font.png",   "g/icons.bmp",
+                                            "g/icons.png", "g/widgets.bmp", "g/widgets.png"};
     EXPECT_EQ(vt::entries(old_dir.path()), files);
     EXPECT_EQ(vt::entries(new_dir.path()), files);
     for (const std::string &file : files)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -48,31 +49,31 @@ std::string random_scene(unsigned seed) {
     const int count = std::uniform_int_distribution<int>(1, 12)(random);
     for (int i = 0; i < count; ++i) {
         switch (random() % 6) {
-        case 0:
-            s += "    {\"type\": \"fill_rect\", \"x\": " + n(-10, 80) + ", \"y\": " + n(-10, 60) + ", \"w\": " +
-                 n(0, 40) + ", \"h\": " + n(0, 40) + ", \"color\": \"" + colour() + "\"}";
-            break;
-        case 1:
-            s += "    {\"type\": \"line\", \"x0\": " + n(-10, 90) + ", \"y0\": " + n(-10, 70) + ", \"x1\": " +
-                 n(-10, 90) + ", \"y1\": " + n(-10, 70) + ", \"color\": \"" + colour() + "\"}";
-            break;
-        case 2:
-            s += "    {\"type\": \"fill_circle\", \"cx\": " + n(0, 80) + ", \"cy\": " + n(0, 60) + ", \"r\": " +
-                 n(0, 20) + ", \"color\": \"accent\"}";
-            break;
-        case 3:
-            s += "    {\"type\": \"text\", \"text\": \"Hi " + n(0, 99) + "\", \"x\": " + n(0, 60) + ", \"y\": " +
-                 n(0, 50) + ", \"color\": \"text\", \"scale\": " + n(1, 2) + "}";
-            break;
-        case 4:
-            s += "    {\"widget\": \"button\", \"text\": \"OK\", \"x\": " + n(0, 50) + ", \"y\": " + n(0, 40) +
-                 ", \"w\": " + n(10, 40) + ", \"h\": " + n(8, 20) + ", \"hover\": " +
-                 (random() % 2 ? "true" : "false") + "}";
-            break;
-        default:
-            s += "    {\"widget\": \"progress\", \"x\": " + n(0, 50) + ", \"y\": " + n(0, 50) + ", \"w\": " +
-                 n(10, 40) + ", \"h\": " + n(4, 10) + ", \"value\": 0." + n(0, 9) + "}";
-            break;
+            case 0:
+                s += "    {\"type\": \"fill_rect\", \"x\": " + n(-10, 80) + ", \"y\": " + n(-10, 60) +
+                     ", \"w\": " + n(0, 40) + ", \"h\": " + n(0, 40) + ", \"color\": \"" + colour() + "\"}";
+                break;
+            case 1:
+                s += "    {\"type\": \"line\", \"x0\": " + n(-10, 90) + ", \"y0\": " + n(-10, 70) +
+                     ", \"x1\": " + n(-10, 90) + ", \"y1\": " + n(-10, 70) + ", \"color\": \"" + colour() + "\"}";
+                break;
+            case 2:
+                s += "    {\"type\": \"fill_circle\", \"cx\": " + n(0, 80) + ", \"cy\": " + n(0, 60) +
+                     ", \"r\": " + n(0, 20) + ", \"color\": \"accent\"}";
+                break;
+            case 3:
+                s += "    {\"type\": \"text\", \"text\": \"Hi " + n(0, 99) + "\", \"x\": " + n(0, 60) +
+                     ", \"y\": " + n(0, 50) + ", \"color\": \"text\", \"scale\": " + n(1, 2) + "}";
+                break;
+            case 4:
+                s += "    {\"widget\": \"button\", \"text\": \"OK\", \"x\": " + n(0, 50) + ", \"y\": " + n(0, 40) +
+                     ", \"w\": " + n(10, 40) + ", \"h\": " + n(8, 20) +
+                     ", \"hover\": " + (random() % 2 ? "true" : "false") + "}";
+                break;
+            default:
+                s += "    {\"widget\": \"progress\", \"x\": " + n(0, 50) + ", \"y\": " + n(0, 50) +
+                     ", \"w\": " + n(10, 40) + ", \"h\": " + n(4, 10) + ", \"value\": 0." + n(0, 9) + "}";
+                break;
         }
         s += i + 1 < count ? ",\n" : "\n";
     }
@@ -94,7 +95,8 @@ protected:
 
     // Writes scenes NAME.json for the names with seeded random contents.
     void put_scenes(const std::vector<std::string> &names) {
-        for (size_t i = 0; i < names.size(); ++i) put_text(dir_ / names[i], random_scene(1000 + static_cast<unsigned>(i)));
+        for (size_t i = 0; i < names.size(); ++i)
+            put_text(dir_ / names[i], random_scene(1000 + static_cast<unsigned>(i)));
     }
 
     // The picture file at picture holds exactly the pixels of the scene file at scene.
@@ -144,12 +146,44 @@ TEST_F(CliRender, SeveralScenesFillAFolderOnFourThreadsAsOnOne) {
         want_bmp.push_back(stem + ".bmp");
         expect_picture_of(name, "four/" + stem + ".png");
         expect_picture_of(name, "bmp/" + stem + ".bmp");
-        EXPECT_EQ(vt::read_file(dir_ / ("four/" + stem + ".png")), vt::read_file(dir_ / ("one/made/here/" + stem + ".png")));
+        EXPECT_EQ(vt::read_file(dir_ / ("four/" + stem + ".png")),
+                  vt::read_file(dir_ / ("one/made/here/" + stem + ".png")));
     }
     std::sort(want_four.begin(), want_four.end());
     std::sort(want_bmp.begin(), want_bmp.end());
     EXPECT_EQ(vt::entries(dir_ / "four"), want_four);
     EXPECT_EQ(vt::entries(dir_ / "bmp"), want_bmp);
+}
+
+// Every scene of the documentation rendered from another working folder:
+// pictures named relative to the scene's folder, and by resource from the
+// root given with --resources (a logo of the test's own, since the one of
+// docs/scenes/Resources is a BMP and not kept in the repository).
+TEST_F(CliRender, TheDocumentationScenesAsTheKitRendersThem) {
+    std::vector<std::string> scenes;
+    for (const auto &entry : std::filesystem::directory_iterator(VELTO_DOCS_SCENES_DIR))
+        if (entry.path().extension() == ".json") scenes.push_back(entry.path().string());
+    std::sort(scenes.begin(), scenes.end());
+    ASSERT_GT(scenes.size(), 30u);
+    std::filesystem::create_directories(dir_ / "Resources/Icons");
+    vt::Canvas logo = vt::make_canvas(12, 8);
+    velto_canvas_fill_rect(logo.get(), 2, 2, 6, 4, {250, 200, 40, 255});
+    velto_canvas_fill_rect(logo.get(), 0, 0, 3, 3, {0, 0, 0, 0});  // left out when drawn
+    ASSERT_EQ(velto_canvas_save_bmp_rgba(logo.get(), (dir_ / "Resources/Icons/logo.bmp").c_str()), 0);
+
+    Args args = {"render", "-j", "4", "-o", "docs", "--resources", "Resources"};
+    args.insert(args.end(), scenes.begin(), scenes.end());
+    const vt::Run run = vt::velto(args, dir_.path());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    const vt::RootGuard root;
+    ASSERT_EQ(velto_set_resource_path((dir_ / "Resources").c_str()), 0);
+    for (const std::string &scene : scenes) {
+        vt::Canvas want = rendered(scene);
+        vt::Canvas got = vt::load(dir_ / ("docs/" + std::filesystem::path(scene).stem().string() + ".png"));
+        ASSERT_TRUE(want && got) << scene;
+        EXPECT_TRUE(vt::same_pixels(got.get(), want.get())) << scene;
+    }
 }
 
 // The broken scene's reason is the kit's, with its file, line and column;
@@ -159,7 +193,8 @@ TEST_F(CliRender, ABrokenSceneIsToldWithItsLineAndColumnAndLeavesNoPicture) {
     put_text(dir_ / "broken.json",
              "{\n"
              "  \"width\": 10, \"height\": 10,\n"
-             "  \"elements\": [{\"type\": \"fill_rect\", \"x\": 1, \"y\": 1, \"w\": \"wide\", \"h\": 2, \"color\": \"#ff0000\"}]\n"
+             "  \"elements\": [{\"type\": \"fill_rect\", \"x\": 1, \"y\": 1, \"w\": \"wide\", \"h\": 2, \"color\": "
+             "\"#ff0000\"}]\n"
              "}\n");
     ASSERT_EQ(velto_scene_load((dir_ / "broken.json").c_str()), nullptr);
     const std::string reason = velto_last_error();
@@ -197,7 +232,7 @@ TEST_F(CliRender, AMissingSceneOrAPictureThatCannotBeWrittenFails) {
     };
     const Case cases[] = {
         {{"render", "missing.json", "-o", "missing.png"}, "'missing.json'"},
-        {{"render", "screen.json", "-o", "no/such/folder/screen.png"}, "cannot write 'no/such/folder/screen.png'"},
+        {{"render", "screen.json", "-o", "no/such/folder/screen.png"}, "'no/such/folder/screen.png'"},
     };
     for (const Case &c : cases) {
         const std::vector<std::string> before = vt::entries(dir_.path());

@@ -14,79 +14,79 @@ namespace cli {
 
 namespace {
 
-const OptionSpec *find_long(const std::vector<OptionSpec> &specs, const std::string &name) {
-    for (const OptionSpec &spec : specs)
-        if (name == spec.name) return &spec;
+const OptionRule *find_long(const std::vector<OptionRule> &rules, const std::string &name) {
+    for (const OptionRule &rule : rules)
+        if (name == rule.name) return &rule;
     return nullptr;
 }
 
-const OptionSpec *find_letter(const std::vector<OptionSpec> &specs, char letter) {
-    for (const OptionSpec &spec : specs)
-        if (spec.letter != 0 && spec.letter == letter) return &spec;
+const OptionRule *find_letter(const std::vector<OptionRule> &rules, char letter) {
+    for (const OptionRule &rule : rules)
+        if (rule.letter != 0 && rule.letter == letter) return &rule;
     return nullptr;
 }
 
 // Stores one option, refusing a second one of the same name.
-bool store(const OptionSpec &spec, std::string value, Arguments *out, std::string *error) {
-    if (out->has(spec.name)) {
-        *error = std::string("option '--") + spec.name + "' is given twice";
+bool store(const OptionRule &rule, std::string value, Arguments *out, std::string *error) {
+    if (out->has(rule.name)) {
+        *error = std::string("option '--") + rule.name + "' is given twice";
         return false;
     }
-    out->options.emplace_back(spec.name, std::move(value));
+    out->options.emplace_back(rule.name, std::move(value));
     return true;
 }
 
 // "--name", "--name=VALUE" or "--name VALUE" at argv[*i]; *i moves past a value taken from the next argument.
-bool take_long(int argc, char **argv, int *i, const std::vector<OptionSpec> &specs, Arguments *out,
+bool take_long(int argc, char **argv, int *i, const std::vector<OptionRule> &rules, Arguments *out,
                std::string *error) {
     const std::string word = argv[*i] + 2;
     const size_t equals = word.find('=');
     const std::string name = word.substr(0, equals);
-    const OptionSpec *spec = find_long(specs, name);
-    if (spec == nullptr) {
+    const OptionRule *rule = find_long(rules, name);
+    if (rule == nullptr) {
         *error = "unknown option '--" + name + "'";
         return false;
     }
-    if (!spec->takes_value) {
+    if (!rule->takes_value) {
         if (equals != std::string::npos) {
             *error = "option '--" + name + "' takes no value";
             return false;
         }
-        return store(*spec, "", out, error);
+        return store(*rule, "", out, error);
     }
-    if (equals != std::string::npos) return store(*spec, word.substr(equals + 1), out, error);
+    if (equals != std::string::npos) return store(*rule, word.substr(equals + 1), out, error);
     if (*i + 1 >= argc) {
         *error = "option '--" + name + "' needs a value";
         return false;
     }
     *i += 1;
-    return store(*spec, argv[*i], out, error);
+    return store(*rule, argv[*i], out, error);
 }
 
 // "-x", "-xVALUE" or "-x VALUE" at argv[*i].
-bool take_short(int argc, char **argv, int *i, const std::vector<OptionSpec> &specs, Arguments *out,
+bool take_short(int argc, char **argv, int *i, const std::vector<OptionRule> &rules, Arguments *out,
                 std::string *error) {
     const char *word = argv[*i];
-    const OptionSpec *spec = find_letter(specs, word[1]);
-    if (spec == nullptr) {
+    const OptionRule *rule = find_letter(rules, word[1]);
+    if (rule == nullptr) {
         *error = std::string("unknown option '") + word + "'";
         return false;
     }
     const std::string shown = std::string("-") + word[1];
-    if (!spec->takes_value) {
+    if (!rule->takes_value) {
         if (word[2] != '\0') {
             *error = "option '" + shown + "' takes no value";
             return false;
         }
-        return store(*spec, "", out, error);
+        return store(*rule, "", out, error);
     }
-    if (word[2] != '\0') return store(*spec, word + 2, out, error);
+    if (word[2] != '\0') return store(*rule, word + 2, out, error);
     if (*i + 1 >= argc) {
         *error = "option '" + shown + "' needs a value";
         return false;
     }
     *i += 1;
-    return store(*spec, argv[*i], out, error);
+    return store(*rule, argv[*i], out, error);
 }
 
 int hex_digit(char c) {
@@ -129,7 +129,7 @@ bool wants_help(int argc, char **argv) {
     return false;
 }
 
-bool parse_arguments(int argc, char **argv, const std::vector<OptionSpec> &specs, Arguments *out, std::string *error) {
+bool parse_arguments(int argc, char **argv, const std::vector<OptionRule> &rules, Arguments *out, std::string *error) {
     bool options_end = false;
     for (int i = 1; i < argc; ++i) {
         const char *word = argv[i];
@@ -139,8 +139,8 @@ bool parse_arguments(int argc, char **argv, const std::vector<OptionSpec> &specs
         } else if (std::strcmp(word, "--") == 0) {
             options_end = true;
         } else if (word[1] == '-') {
-            if (!take_long(argc, argv, &i, specs, out, error)) return false;
-        } else if (!take_short(argc, argv, &i, specs, out, error)) {
+            if (!take_long(argc, argv, &i, rules, out, error)) return false;
+        } else if (!take_short(argc, argv, &i, rules, out, error)) {
             return false;
         }
     }

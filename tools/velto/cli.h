@@ -23,7 +23,7 @@ using Canvas = std::unique_ptr<velto_canvas, CanvasDeleter>;
 
 // An option a command takes: its long name ("size"), its letter or 0, and
 // whether a value follows it.
-struct OptionSpec {
+struct OptionRule {
     const char *name;
     char letter;
     bool takes_value;
@@ -42,11 +42,11 @@ struct Arguments {
 // Whether -h or --help comes before any "--" in argv[1..].
 bool wants_help(int argc, char **argv);
 
-// Takes argv[1..] apart: "--name VALUE", "--name=VALUE", "-x VALUE", "-xVALUE",
+// Takes argv[1..] apart by the rules: "--name VALUE", "--name=VALUE", "-x VALUE", "-xVALUE",
 // flags, and "--" after which everything is an operand ("-" alone is one too).
 // false with *error for an unknown option, a missing or unwanted value, or an
 // option given twice.
-bool parse_arguments(int argc, char **argv, const std::vector<OptionSpec> &specs, Arguments *out, std::string *error);
+bool parse_arguments(int argc, char **argv, const std::vector<OptionRule> &rules, Arguments *out, std::string *error);
 
 // Prints "velto COMMAND: message" on standard error and returns kFailure.
 int fail(const char *command, const std::string &message);

@@ -58,8 +58,7 @@ bool first_difference(velto_canvas *a, velto_canvas *b, int *x, int *y) {
     return false;
 }
 
-void report(const std::string &path_a, velto_canvas *a, const std::string &path_b, velto_canvas *b,
-            long long count) {
+void report(const std::string &path_a, velto_canvas *a, const std::string &path_b, velto_canvas *b, long long count) {
     int x = 0, y = 0;
     if (count == 0 || !first_difference(a, b, &x, &y)) {
         std::printf("%s and %s are equal (%s pixels)\n", path_a.c_str(), path_b.c_str(), size_of(a).c_str());

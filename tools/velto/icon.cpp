@@ -110,10 +110,9 @@ cli::Canvas draw(const std::string &name, const IconStyle &style, std::string *e
     int drawn = -1;
     if (picture != nullptr) {
         velto_canvas_clear(picture.get(), style.background);
-        drawn = style.one_colour
-                    ? velto_draw_icon(picture.get(), name.c_str(), 0, 0, style.size, style.body)
-                    : velto_draw_icon_ex(picture.get(), name.c_str(), 0, 0, style.size, style.body, style.detail,
-                                         style.cutout);
+        drawn = style.one_colour ? velto_draw_icon(picture.get(), name.c_str(), 0, 0, style.size, style.body)
+                                 : velto_draw_icon_ex(picture.get(), name.c_str(), 0, 0, style.size, style.body,
+                                                      style.detail, style.cutout);
     }
     if (drawn == 0) return picture;
     *error = std::string("cannot draw '") + name + "': " + velto_last_error();
@@ -145,14 +144,14 @@ int icon_main(int argc, char **argv) {
         std::fputs(kIconHelp, stdout);
         return kSuccess;
     }
-    const std::vector<OptionSpec> specs = {{"size", 's', true},       {"color", 'c', true},  {"detail", 0, true},
-                                           {"cutout", 0, true},       {"background", 0, true},
-                                           {"format", 0, true},       {"output", 'o', true}};
+    const std::vector<OptionRule> rules = {{"size", 's', true},  {"color", 'c', true},    {"detail", 0, true},
+                                           {"cutout", 0, true},  {"background", 0, true}, {"format", 0, true},
+                                           {"output", 'o', true}};
     Arguments args;
     IconStyle style;
     Output output;
     std::string error;
-    if (!parse_arguments(argc, argv, specs, &args, &error)) return usage_error("icon", error);
+    if (!parse_arguments(argc, argv, rules, &args, &error)) return usage_error("icon", error);
     if (args.operands.empty()) return usage_error("icon", "no icon name given");
     if (!args.has("output")) return usage_error("icon", "-o OUT is missing");
     if (!read_style(args, &style, &error) || !known_names(args.operands, &error) ||

@@ -66,31 +66,33 @@ const Command *find_command(const char *name) {
 }
 
 void print_help() {
-    std::fputs("Usage: velto COMMAND [ARGUMENT]...\n"
-               "\n"
-               "Draws with the VeltoSDK kit from the command line.\n"
-               "\n"
-               "Commands:\n",
-               stdout);
+    std::fputs(
+        "Usage: velto COMMAND [ARGUMENT]...\n"
+        "\n"
+        "Draws with the VeltoSDK kit from the command line.\n"
+        "\n"
+        "Commands:\n",
+        stdout);
     for (const Command &command : kCommands) std::printf("  %-8s %s\n", command.name, command.summary);
-    std::fputs("\n"
-               "'velto COMMAND --help' (or 'velto help COMMAND') tells all of a command's\n"
-               "arguments and options.\n"
-               "\n"
-               "Options:\n"
-               "  -h, --help  show this help\n"
-               "  --version   print the kit's version\n"
-               "\n"
-               "Exit codes (of every command):\n"
-               "  0  success\n"
-               "  1  velto diff: the pictures differ\n"
-               "  2  bad arguments, or a step that failed; the reason is on standard error\n"
-               "\n"
-               "Examples:\n"
-               "  velto render screen.json -o screen.png\n"
-               "  velto icon folder heart --size 32 --color '#89b4fa' -o icons\n"
-               "  velto diff expected.png actual.png -o difference.png\n",
-               stdout);
+    std::fputs(
+        "\n"
+        "'velto COMMAND --help' (or 'velto help COMMAND') tells all of a command's\n"
+        "arguments and options.\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help  show this help\n"
+        "  --version   print the kit's version\n"
+        "\n"
+        "Exit codes (of every command):\n"
+        "  0  success\n"
+        "  1  velto diff: the pictures differ\n"
+        "  2  bad arguments, or a step that failed; the reason is on standard error\n"
+        "\n"
+        "Examples:\n"
+        "  velto render screen.json -o screen.png\n"
+        "  velto icon folder heart --size 32 --color '#89b4fa' -o icons\n"
+        "  velto diff expected.png actual.png -o difference.png\n",
+        stdout);
 }
 
 int no_command(const char *what) {

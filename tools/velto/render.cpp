@@ -19,7 +19,7 @@
 namespace {
 
 const char kHelp[] =
-    "Usage: velto render SCENE... -o OUT [-j N] [--format png|bmp]\n"
+    "Usage: velto render SCENE... -o OUT [-j N] [--format png|bmp] [--resources DIR]\n"
     "\n"
     "Renders scene files (JSON: a size, a theme, a background and the elements to\n"
     "paint; see docs/scenes.md) into pictures.\n"
@@ -33,6 +33,9 @@ const char kHelp[] =
     "  -o, --output OUT     the picture file, or the folder (required)\n"
     "  -j, --jobs N         render N scenes at a time, 1 to 256 (default: 1)\n"
     "      --format FORMAT  png or bmp: the format of the pictures in a folder (default: png)\n"
+    "      --resources DIR  the resource root, whose folders Icons and UI hold the pictures\n"
+    "                       and themes that scenes name by resource (default:\n"
+    "                       $VELTOSDK_PATH/Resources, else ./Resources)\n"
     "  -h, --help           show this help\n"
     "\n"
     "A BMP has 32 bits per pixel and keeps alpha. While standard error is a\n"
@@ -174,6 +177,15 @@ bool run_jobs(const std::vector<Job> &jobs, cli::Format format, int threads, Pro
     return all;
 }
 
+// Makes the folder at root (if given) the resource root; false with *error when it is not a folder.
+bool use_resources(const std::string *root, std::string *error) {
+    std::error_code ignored;
+    if (root == nullptr) return true;
+    if (std::filesystem::is_directory(*root, ignored) && velto_set_resource_path(root->c_str()) == 0) return true;
+    *error = "--resources: '" + *root + "' is not a folder";
+    return false;
+}
+
 }  // namespace
 
 namespace cli {
@@ -183,13 +195,14 @@ int render_main(int argc, char **argv) {
         std::fputs(kHelp, stdout);
         return kSuccess;
     }
-    const std::vector<OptionSpec> specs = {{"output", 'o', true}, {"jobs", 'j', true}, {"format", 0, true}};
+    const std::vector<OptionRule> rules = {
+        {"output", 'o', true}, {"jobs", 'j', true}, {"format", 0, true}, {"resources", 0, true}};
     Arguments args;
     Output output;
     std::vector<Job> jobs;
     int threads = 1;
     std::string error;
-    if (!parse_arguments(argc, argv, specs, &args, &error)) return usage_error("render", error);
+    if (!parse_arguments(argc, argv, rules, &args, &error)) return usage_error("render", error);
     if (args.operands.empty()) return usage_error("render", "no scene given");
     if (!args.has("output")) return usage_error("render", "-o OUT is missing");
     const std::string *jobs_option = args.value("jobs");
@@ -197,6 +210,7 @@ int render_main(int argc, char **argv) {
         !plan_output(*args.value("output"), args.value("format"), args.operands.size(), &output, &error) ||
         !plan_jobs(args.operands, output, &jobs, &error))
         return usage_error("render", error);
+    if (!use_resources(args.value("resources"), &error)) return usage_error("render", error);
     if (!prepare_output(output, &error)) return fail("render", error);
     Progress progress(jobs.size(), isatty(STDERR_FILENO) == 1);
     return run_jobs(jobs, output.format, threads, &progress) ? kSuccess : kFailure;
