@@ -9,7 +9,8 @@
 #   - the window's size, and the picture before the pointer comes in;
 #   - a click on the toggle switches it on; the pointer over the text field
 #     hovers the field, then over the button the button alone;
-#   - 's' saves the picture as shown, at zoom 1, beside the scene;
+#   - 's' saves the picture as shown, at zoom 1, beside the scene (zoom 1)
+#     or at --save PATH (zoom 2);
 #   - the file rewritten in place: the new picture within a second, the
 #     button still hovered (under the pointer), the toggle as the file says;
 #   - a broken file put in place by rename: within a second the title holds
@@ -18,8 +19,11 @@
 #   - the scene made narrower: the window too, at the same zoom;
 #   - q (zoom 1) and Esc (zoom 2) quit with exit code 0.
 #
-# Then without --zoom: the largest zoom at which the window fits in 90% of
-# the screen, and its picture; SIGTERM quits with exit code 0.
+# Then r reads the scene again, with a picture file it names (which is not
+# watched) replaced. Then without --zoom: the largest zoom at which the window fits in 90% of
+# the screen, and its picture; SIGTERM quits with exit code 0. Before all
+# that, without a display: wrong command lines and scenes that do not load
+# end with exit code 2 and the reason.
 #
 #   tests/viewer/run.sh [VELTO]
 #
@@ -92,6 +96,38 @@ fi
 "$velto" view --help >"$work/help.txt" 2>&1 || fail "velto view --help failed: $(head -3 "$work/help.txt")"
 grep -q 'has no viewer' "$work/help.txt" && fail "$velto was built without the viewer (is libsdl2-dev installed?)"
 
+# ---- the command line -----------------------------------------------------------
+
+echo "== the command line (no window)"
+printf '{"width": 8, "height": 8,\n "elements": [{"type": "pixel", "x": 1}]}\n' >"$work/bad.json"
+"$velto" render "$work/bad.json" -o "$work/bad.png" >"$work/render.log" 2>&1 && fail "velto render took bad.json"
+bad_reason=$(sed -n 's/^velto render: //p' "$work/render.log" | head -1)
+[[ "$bad_reason" == "$work/bad.json:"[0-9]*:[0-9]*" "* ]] ||
+    fail "velto render's reason for bad.json has no FILE:LINE:COLUMN: $(cat "$work/render.log")"
+# arguments | what standard error must hold
+bad_lines=(
+    "|velto view: no scene given"
+    "a.json b.json|velto view: one scene at a time, not 'a.json' and 'b.json'"
+    "--zoom 0 a.json|velto view: --zoom: 0 is out of range (1 to 64)"
+    "--zoom 65 a.json|velto view: --zoom: 65 is out of range (1 to 64)"
+    "--zoom two a.json|velto view: --zoom: 'two' is not a whole number"
+    "--zoom|velto view: option '--zoom' needs a value"
+    "--save= a.json|velto view: --save: the path is empty"
+    "--colour red a.json|velto view: unknown option '--colour'"
+    "$work/missing.json|velto view: cannot open '$work/missing.json': No such file or directory"
+    "$work/bad.json|velto view: $bad_reason"
+)
+for line in "${bad_lines[@]}"; do
+    IFS=' ' read -r -a args <<<"${line%%|*}"
+    env -u DISPLAY -u WAYLAND_DISPLAY "$velto" view "${args[@]}" >"$work/out.txt" 2>"$work/err.txt"
+    status=$?
+    [ $status -eq 2 ] || fail "velto view ${line%%|*}: exit code $status, not 2"
+    [ ! -s "$work/out.txt" ] || fail "velto view ${line%%|*}: printed on standard output: $(cat "$work/out.txt")"
+    grep -qxF -- "${line#*|}" "$work/err.txt" ||
+        fail "velto view ${line%%|*}: standard error is \"$(cat "$work/err.txt")\", not \"${line#*|}\""
+done
+ok "${#bad_lines[@]} wrong command lines and scenes that do not load: exit code 2, the reason, no window"
+
 # ---- the X server ------------------------------------------------------------
 
 # -displayfd: Xvfb picks a free display and writes its number to fd 3.
@@ -131,13 +167,18 @@ EOF
 hovered=', "hover": true'
 toggle_on=', "active": true'
 
-# render NAME BACKGROUND [STATES...]: $work/NAME.png
+# rendered NAME: $work/NAME.json into $work/NAME.png
+rendered() {
+    "$velto" render "$work/$1.json" -o "$work/$1.png" >"$work/render.log" 2>&1 ||
+        fail "velto render $1.json failed: $(cat "$work/render.log")"
+}
+
+# render NAME BACKGROUND [STATES...]: the scene as $work/NAME.json and $work/NAME.png
 render() {
     local name=$1
     shift
     scene "$work/$name.json" "$@"
-    "$velto" render "$work/$name.json" -o "$work/$name.png" >"$work/render.log" 2>&1 ||
-        fail "velto render $name.json failed: $(cat "$work/render.log")"
+    rendered "$name"
 }
 
 render plain '#204060'
@@ -173,13 +214,13 @@ titled() {
     fail "the title is \"$title\", not \"$1\""
 }
 
-# Starts velto view on $work/scene.json with the arguments given; sets viewer
-# and wid.
+# Starts velto view on $work/scene.json (or $view_scene) with the arguments
+# given; sets viewer and wid.
 start_viewer() {
     # The window opens in the middle of the screen, where Xvfb puts the
     # pointer: it is moved away so that nothing is hovered at first.
     xdotool mousemove 0 0
-    "$velto" view "$work/scene.json" "$@" >"$work/view.log" 2>&1 &
+    "$velto" view "${view_scene:-$work/scene.json}" "$@" >"$work/view.log" 2>&1 &
     viewer=$!
     daemons+=("$viewer")
     wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$viewer" 2>/dev/null | head -1)
@@ -207,10 +248,16 @@ ended() {
 at() { echo $(($1 * $3 + $3 / 2)) $(($2 * $3 + $3 / 2)); }
 
 session() {
-    local zoom=$1 quit_key=$2 size
+    local zoom=$1 quit_key=$2 shot=${3:-} size saved where
     echo "== zoom $zoom"
     scene "$work/scene.json" '#204060'
-    start_viewer --zoom "$zoom"
+    if [ -n "$shot" ]; then
+        start_viewer --zoom "$zoom" --save "$work/$shot"
+        saved=$work/$shot where="at --save $shot"
+    else
+        start_viewer --zoom "$zoom"
+        saved=$work/scene.png where="as scene.png beside scene.json"
+    fi
     size=$(xdotool getwindowgeometry --shell "$wid" | sed -n 's/^WIDTH=//p; s/^HEIGHT=//p' | paste -sd x)
     [ "$size" = "$((48 * zoom))x$((32 * zoom))" ] ||
         fail "zoom $zoom: the window is $size, not $((48 * zoom))x$((32 * zoom))"
@@ -226,15 +273,16 @@ session() {
     xdotool mousemove --window "$wid" $(at 17 8 "$zoom")
     shows pressed "$zoom" 5 "the pointer moved over the button hovers it, and the field no more"
 
-    rm -f "$work/scene.png"
+    rm -f "$work/scene.png" "$saved"
     xdotool key --window "$wid" s
     for ((i = 0; i < 50; i++)); do
-        [ -f "$work/scene.png" ] && break
+        [ -f "$saved" ] && break
         sleep 0.1
     done
-    [ -f "$work/scene.png" ] || fail "zoom $zoom: 's' left no scene.png beside scene.json within 5 s"
-    why=$("${picture[@]}" same "$work/pressed.png" "$work/scene.png") || fail "zoom $zoom: 's' saved: $why"
-    ok "zoom $zoom: 's' saved scene.png beside scene.json, at zoom 1, with the states shown"
+    [ -f "$saved" ] || fail "zoom $zoom: 's' saved nothing $where within 5 s"
+    [ "$saved" = "$work/scene.png" ] || [ ! -e "$work/scene.png" ] || fail "zoom $zoom: 's' saved scene.png too"
+    why=$("${picture[@]}" same "$work/pressed.png" "$saved") || fail "zoom $zoom: 's' saved: $why"
+    ok "zoom $zoom: 's' saved the picture $where, at zoom 1, with the states shown"
 
     scene "$work/scene.json" '#602040'
     shows rewritten "$zoom" 1 \
@@ -270,7 +318,30 @@ session() {
 }
 
 session 1 q
-session 2 Escape
+session 2 Escape shot.png
+
+echo "== r reads the scene again"
+# A picture the scene names is not watched; r reads the scene, and with it
+# the picture, again.
+for colour in ff0000 0000ff; do
+    printf '{"width": 4, "height": 4, "background": "#%s", "elements": []}\n' "$colour" >"$work/dot-$colour.json"
+    rendered "dot-$colour"
+    cp "$work/dot-$colour.png" "$work/dot.png"
+    printf '{"width": 12, "height": 8, "background": "#204060",\n "elements": [{"type": "picture", "file": "dot.png", "x": 5, "y": 2}]}\n' \
+        >"$work/dotted-$colour.json"
+    rendered "dotted-$colour"
+done
+cp "$work/dotted-ff0000.json" "$work/dotted.json"
+cp "$work/dot-ff0000.png" "$work/dot.png"
+view_scene=$work/dotted.json start_viewer --zoom 3
+shows dotted-ff0000 3 5 "the scene with a picture from a file"
+cp "$work/dot-0000ff.png" "$work/dot.new.png"
+mv "$work/dot.new.png" "$work/dot.png"
+xdotool key --window "$wid" r
+shows dotted-0000ff 3 1 "the picture file replaced and r pressed: the new picture within 1 s"
+xdotool keydown --window "$wid" q
+ended q
+xdotool keyup q
 
 echo "== the zoom from the screen"
 # The largest zoom at which 48 x 32 fits in 90% of 1280 x 1024 (an X server

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "cli.h"
 #include "veltosdk.h"
 
 namespace {
@@ -30,7 +31,6 @@ constexpr int kMaxZoom = 64;
 constexpr int kMaxWindowSide = 8192;  // a larger picture shows its top-left part
 constexpr int kCheckMs = 200;         // how often the file is looked at
 constexpr int kFileHover = -2;        // no pointer yet: the hover states are the file's
-constexpr int kFailure = 2;           // velto's exit code for every failure
 
 const char kHelp[] =
     "Usage: velto view SCENE [--zoom N] [--save PATH]\n"
@@ -62,7 +62,7 @@ const char kHelp[] =
     "r). The window shows r, g and b; alpha is not shown.\n"
     "\n"
     "Exit codes:\n"
-    "  0  the window was closed\n"
+    "  0  quit (q, Esc, the window closed, SIGINT or SIGTERM)\n"
     "  2  bad arguments, a scene that does not load at the start, or no window\n"
     "\n"
     "Example:\n"
@@ -123,46 +123,30 @@ struct Options {
     std::string scene;
     std::string save;
     int zoom = 0;  // 0: chosen from the screen
-    bool help = false;
 };
 
-// Parses argv[1..]; "" on success, else what is wrong.
-std::string parse_options(int argc, char **argv, Options &o) {
-    bool only_names = false;
-    for (int i = 1; i < argc; i++) {
-        const std::string arg = argv[i] ? argv[i] : "";
-        std::string value;
-        const bool has_value = arg.compare(0, 7, "--zoom=") == 0 || arg.compare(0, 7, "--save=") == 0;
-        const std::string flag = has_value ? arg.substr(0, 6) : arg;
-        if (has_value) value = arg.substr(7);
-        if (only_names || flag.empty() || flag[0] != '-' || flag == "-") {
-            if (!o.scene.empty()) return "more than one scene: '" + o.scene + "' and '" + arg + "'";
-            o.scene = arg;
-        } else if (flag == "--") {
-            only_names = true;
-        } else if (flag == "--help" || flag == "-h") {
-            o.help = true;
-        } else if (flag == "--zoom" || flag == "--save") {
-            if (!has_value) {
-                if (i + 1 >= argc || !argv[i + 1]) return flag + " wants a value";
-                value = argv[++i];
-            }
-            if (flag == "--save") {
-                if (value.empty()) return "--save wants a path";
-                o.save = value;
-                continue;
-            }
-            char *end = nullptr;
-            const long n = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || n < 1 || n > kMaxZoom)
-                return "--zoom wants an integer from 1 to " + std::to_string(kMaxZoom) + ", not '" + value + "'";
-            o.zoom = static_cast<int>(n);
-        } else {
-            return "unknown option '" + arg + "'";
+// Reads argv[1..] by the tool's rules; false with *error when it is wrong.
+bool read_options(int argc, char **argv, Options *o, std::string *error) {
+    const std::vector<cli::OptionRule> rules = {{"zoom", 0, true}, {"save", 0, true}};
+    cli::Arguments args;
+    if (!cli::parse_arguments(argc, argv, rules, &args, error)) return false;
+    if (const std::string *zoom = args.value("zoom"))
+        if (!cli::parse_int("--zoom", *zoom, 1, kMaxZoom, &o->zoom, error)) return false;
+    if (const std::string *save = args.value("save")) {
+        if (save->empty()) {
+            *error = "--save: the path is empty";
+            return false;
         }
+        o->save = *save;
     }
-    if (!o.help && o.scene.empty()) return "no scene file given";
-    return "";
+    if (args.operands.size() != 1) {
+        *error = args.operands.empty()
+                     ? "no scene given"
+                     : "one scene at a time, not '" + args.operands[0] + "' and '" + args.operands[1] + "'";
+        return false;
+    }
+    o->scene = args.operands[0];
+    return true;
 }
 
 // ---- the viewer ----------------------------------------------------------------
@@ -170,14 +154,10 @@ std::string parse_options(int argc, char **argv, Options &o) {
 struct SceneDeleter {
     void operator()(velto_scene *s) const { velto_scene_destroy(s); }
 };
-struct CanvasDeleter {
-    void operator()(velto_canvas *c) const { velto_canvas_destroy(c); }
-};
 struct WindowDeleter {
     void operator()(SDL_Window *w) const { SDL_DestroyWindow(w); }
 };
 using ScenePtr = std::unique_ptr<velto_scene, SceneDeleter>;
-using CanvasPtr = std::unique_ptr<velto_canvas, CanvasDeleter>;
 using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 
 // The largest zoom at which a w x h picture fits in 90% of the first
@@ -206,7 +186,7 @@ public:
         stamp_ = stamp_of(path_.c_str());
         scene_.reset(velto_scene_load(path_.c_str()));
         if (!scene_) {
-            std::fprintf(stderr, "velto view: %s\n", reason("cannot load").c_str());
+            cli::fail("view", reason("cannot load the scene"));
             return false;
         }
         return make_canvas();
@@ -218,7 +198,7 @@ public:
         window_.reset(SDL_CreateWindow(title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        window_side(width(), zoom_), window_side(height(), zoom_), SDL_WINDOW_SHOWN));
         if (!window_) {
-            std::fprintf(stderr, "velto view: cannot open a window: %s\n", SDL_GetError());
+            cli::fail("view", std::string("cannot open a window: ") + SDL_GetError());
             return false;
         }
         return true;
@@ -267,9 +247,9 @@ private:
     bool make_canvas() {
         if (!canvas_ || velto_canvas_width(canvas_.get()) != width() ||
             velto_canvas_height(canvas_.get()) != height()) {
-            CanvasPtr c(velto_canvas_create(width(), height()));
+            cli::Canvas c(velto_canvas_create(width(), height()));
             if (!c) {
-                std::fprintf(stderr, "velto view: %s\n", reason("out of memory for the picture").c_str());
+                cli::fail("view", reason("out of memory for the picture"));
                 return false;
             }
             canvas_ = std::move(c);
@@ -286,7 +266,7 @@ private:
         ScenePtr fresh(velto_scene_load(path_.c_str()));
         if (!fresh) {
             const std::string why = reason("cannot load the scene");
-            if (why != error_) std::fprintf(stderr, "velto view: %s\n", why.c_str());
+            if (why != error_) cli::fail("view", why);
             error_ = why;
             SDL_SetWindowTitle(window_.get(), title().c_str());
             return;
@@ -352,7 +332,7 @@ private:
         if (velto_canvas_save_png(canvas_.get(), save_path_.c_str()) == 0)
             std::printf("velto view: saved %s\n", save_path_.c_str());
         else
-            std::fprintf(stderr, "velto view: %s\n", reason(("cannot save " + save_path_).c_str()).c_str());
+            cli::fail("view", reason(("cannot save " + save_path_).c_str()));
         std::fflush(stdout);
     }
 
@@ -436,7 +416,7 @@ private:
     std::string path_, save_path_;
     FileStamp stamp_;
     ScenePtr scene_;
-    CanvasPtr canvas_;
+    cli::Canvas canvas_;
     WindowPtr window_;
     std::vector<unsigned char> row_;
     std::string error_;  // why the file's present version does not load; "" when it is the one shown
@@ -457,7 +437,7 @@ struct SdlSession {
 
 int run_viewer(const Options &o) {
     Viewer viewer(o);
-    if (!viewer.load_first()) return kFailure;
+    if (!viewer.load_first()) return cli::kFailure;
     SdlSession sdl;
     // The window surface goes to the window as it is (X11: an XImage), not
     // through a texture of a 3D renderer that SDL would otherwise start.
@@ -465,32 +445,27 @@ int run_viewer(const Options &o) {
     // A click that brings the window to the front also counts as a click in it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "velto view: cannot start the video subsystem: %s\n", SDL_GetError());
-        return kFailure;
+        return cli::fail("view", std::string("cannot start the video subsystem: ") + SDL_GetError());
     }
     sdl.up = true;
-    if (!viewer.open()) return kFailure;
+    if (!viewer.open()) return cli::kFailure;
     viewer.run();
-    return 0;
+    return cli::kSuccess;
 }
 
 }  // namespace
 
 int velto_view_main(int argc, char **argv) {
     try {
-        Options o;
-        const std::string wrong = parse_options(argc, argv, o);
-        if (o.help) {
+        if (cli::wants_help(argc, argv)) {
             std::fputs(kHelp, stdout);
-            return 0;
+            return cli::kSuccess;
         }
-        if (!wrong.empty()) {
-            std::fprintf(stderr, "velto view: %s\nTry 'velto view --help'.\n", wrong.c_str());
-            return kFailure;
-        }
+        Options o;
+        std::string error;
+        if (!read_options(argc, argv, &o, &error)) return cli::usage_error("view", error);
         return run_viewer(o);
     } catch (const std::bad_alloc &) {
-        std::fprintf(stderr, "velto view: out of memory\n");
-        return kFailure;
+        return cli::fail("view", "out of memory");
     }
 }
