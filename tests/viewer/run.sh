@@ -1,0 +1,356 @@
+#!/usr/bin/env bash
+# `velto view` in a real window: an X server of our own without a screen
+# (Xvfb, 24-bit), the pointer and keys driven by xdotool, the window read back
+# with xwd. Every picture check compares the window's pixels (r, g, b; a
+# window has no alpha) with `velto render` of the same scene with the expected
+# states written into its JSON, each scene pixel a ZOOM x ZOOM block
+# (tests/viewer/picture.py). At zoom 1 and 2:
+#
+#   - the window's size, and the picture before the pointer comes in;
+#   - a click on the toggle switches it on; the pointer over the text field
+#     hovers the field, then over the button the button alone;
+#   - 's' saves the picture as shown, at zoom 1, beside the scene (zoom 1)
+#     or at --save PATH (zoom 2);
+#   - the file rewritten in place: the new picture within a second, the
+#     button still hovered (under the pointer), the toggle as the file says;
+#   - a broken file put in place by rename: within a second the title holds
+#     the reason `velto render` gives for it, and the last picture stays;
+#   - the file repaired: its picture and the plain title again;
+#   - the scene made narrower: the window too, at the same zoom;
+#   - q (zoom 1) and Esc (zoom 2) quit with exit code 0.
+#
+# Then r reads the scene again, with a picture file it names (which is not
+# watched) replaced. Then without --zoom: the largest zoom at which the window fits in 90% of
+# the screen, and its picture; SIGTERM quits with exit code 0. Before all
+# that, without a display: wrong command lines and scenes that do not load
+# end with exit code 2 and the reason.
+#
+#   tests/viewer/run.sh [VELTO]
+#
+# VELTO is the velto program to test; without it the kit is built into
+# build-viewer/. Prints each check as it passes; exits 1 with the reason (and
+# the viewer's output) on the first that fails. A velto built with
+# AddressSanitizer runs with tests/viewer/lsan.supp, which leaves out what the
+# session bus library keeps until the process ends.
+set -uo pipefail
+src=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d /tmp/velto-viewer.XXXXXX)
+chmod 700 "$work"
+picture=(python3 "$src/tests/viewer/picture.py")
+
+daemons=()  # the ids of the processes this script started and has not yet stopped
+
+# Whether a process is there and has not ended (a zombie has ended).
+running() {
+    local state
+    state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# Ends the process $1 (SIGTERM, up to 5 s, then SIGKILL) and collects it.
+stop() {
+    local i
+    kill -TERM "$1" 2>/dev/null
+    for ((i = 0; i < 50; i++)); do
+        running "$1" || break
+        sleep 0.1
+    done
+    running "$1" && kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
+
+stop_all() {
+    local k
+    for ((k = ${#daemons[@]} - 1; k >= 0; k--)); do stop "${daemons[k]}"; done
+    daemons=()
+}
+trap 'stop_all; rm -rf "$work"' EXIT
+
+viewer=  # the running viewer's process id
+fail() {
+    echo "FAILED: $*" >&2
+    if [ -n "$viewer" ] && [ -s "$work/view.log" ]; then
+        echo "---- the viewer's output" >&2
+        tail -20 "$work/view.log" >&2
+    fi
+    exit 1
+}
+ok() { echo "  ok: $*"; }
+
+for tool in Xvfb xdotool xwd python3; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (Debian packages: xvfb, xdotool, x11-apps, python3)"
+done
+
+if [ $# -ge 1 ]; then
+    velto=$1
+else
+    echo "== building velto into build-viewer"
+    if ! cmake -S "$src" -B "$src/build-viewer" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTO_BUILD_TESTS=OFF \
+        >"$work/build.log" 2>&1 || ! cmake --build "$src/build-viewer" --target velto -j2 >>"$work/build.log" 2>&1; then
+        tail -30 "$work/build.log" >&2
+        fail "velto did not build"
+    fi
+    velto=$src/build-viewer/tools/velto/velto
+fi
+[ -x "$velto" ] || fail "$velto is not a program"
+"$velto" view --help >"$work/help.txt" 2>&1 || fail "velto view --help failed: $(head -3 "$work/help.txt")"
+grep -q 'has no viewer' "$work/help.txt" && fail "$velto was built without the viewer (is libsdl2-dev installed?)"
+
+# ---- the command line -----------------------------------------------------------
+
+echo "== the command line (no window)"
+printf '{"width": 8, "height": 8,\n "elements": [{"type": "pixel", "x": 1}]}\n' >"$work/bad.json"
+"$velto" render "$work/bad.json" -o "$work/bad.png" >"$work/render.log" 2>&1 && fail "velto render took bad.json"
+bad_reason=$(sed -n 's/^velto render: //p' "$work/render.log" | head -1)
+[[ "$bad_reason" == "$work/bad.json:"[0-9]*:[0-9]*" "* ]] ||
+    fail "velto render's reason for bad.json has no FILE:LINE:COLUMN: $(cat "$work/render.log")"
+# arguments | what standard error must hold
+bad_lines=(
+    "|velto view: no scene given"
+    "a.json b.json|velto view: one scene at a time, not 'a.json' and 'b.json'"
+    "--zoom 0 a.json|velto view: --zoom: 0 is out of range (1 to 64)"
+    "--zoom 65 a.json|velto view: --zoom: 65 is out of range (1 to 64)"
+    "--zoom two a.json|velto view: --zoom: 'two' is not a whole number"
+    "--zoom|velto view: option '--zoom' needs a value"
+    "--save= a.json|velto view: --save: the path is empty"
+    "--colour red a.json|velto view: unknown option '--colour'"
+    "$work/missing.json|velto view: cannot open '$work/missing.json': No such file or directory"
+    "$work/bad.json|velto view: $bad_reason"
+)
+for line in "${bad_lines[@]}"; do
+    IFS=' ' read -r -a args <<<"${line%%|*}"
+    env -u DISPLAY -u WAYLAND_DISPLAY "$velto" view "${args[@]}" >"$work/out.txt" 2>"$work/err.txt"
+    status=$?
+    [ $status -eq 2 ] || fail "velto view ${line%%|*}: exit code $status, not 2"
+    [ ! -s "$work/out.txt" ] || fail "velto view ${line%%|*}: printed on standard output: $(cat "$work/out.txt")"
+    grep -qxF -- "${line#*|}" "$work/err.txt" ||
+        fail "velto view ${line%%|*}: standard error is \"$(cat "$work/err.txt")\", not \"${line#*|}\""
+done
+ok "${#bad_lines[@]} wrong command lines and scenes that do not load: exit code 2, the reason, no window"
+
+# ---- the X server ------------------------------------------------------------
+
+# -displayfd: Xvfb picks a free display and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+daemons+=("$!")
+for ((i = 0; i < 100; i++)); do
+    grep -q '^[0-9]' "$work/display" 2>/dev/null && break
+    running "${daemons[0]}" || fail "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
+    sleep 0.1
+done
+grep -q '^[0-9]' "$work/display" || fail "Xvfb did not give its display within 10 s"
+DISPLAY=":$(head -1 "$work/display")"
+export DISPLAY SDL_VIDEODRIVER=x11 LSAN_OPTIONS=suppressions=$src/tests/viewer/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
+unset WAYLAND_DISPLAY
+echo "== Xvfb on $DISPLAY, 1280 x 1024 x 24"
+
+# ---- scenes and pictures -------------------------------------------------------
+
+# scene FILE BACKGROUND [BUTTON_STATE [TOGGLE_STATE [FIELD_STATE]]]: a 48 x 32
+# scene (or $scene_width x 32) with a button, a toggle and a text field (which
+# shows hover too); the states are JSON members added to each, such as
+# ', "hover": true'.
+scene() {
+    cat >"$1" <<EOF
+{
+  "width": ${scene_width:-48},
+  "height": 32,
+  "background": "$2",
+  "elements": [
+    {"widget": "button", "text": "OK", "x": 2, "y": 2, "w": 30, "h": 12${3:-}},
+    {"widget": "toggle", "x": 2, "y": 18, "w": 20, "h": 10, "on": false${4:-}},
+    {"widget": "textbox", "text": "ab", "x": 26, "y": 18, "w": 20, "h": 12${5:-}}
+  ]
+}
+EOF
+}
+hovered=', "hover": true'
+toggle_on=', "active": true'
+
+# rendered NAME: $work/NAME.json into $work/NAME.png
+rendered() {
+    "$velto" render "$work/$1.json" -o "$work/$1.png" >"$work/render.log" 2>&1 ||
+        fail "velto render $1.json failed: $(cat "$work/render.log")"
+}
+
+# render NAME BACKGROUND [STATES...]: the scene as $work/NAME.json and $work/NAME.png
+render() {
+    local name=$1
+    shift
+    scene "$work/$name.json" "$@"
+    rendered "$name"
+}
+
+render plain '#204060'
+render field '#204060' '' "$toggle_on" "$hovered"
+render pressed '#204060' "$hovered" "$toggle_on"
+render rewritten '#602040' "$hovered"
+render repaired '#206040' "$hovered"
+scene_width=40 render narrow '#206040' "$hovered"
+for name in field pressed rewritten; do
+    "${picture[@]}" same "$work/plain.png" "$work/$name.png" >"$work/same.log" 2>&1
+    case $? in
+    0) fail "$name.png and plain.png are the same picture: the checks would not see the change" ;;
+    1) ;;
+    *) fail "picture.py same failed: $(cat "$work/same.log")" ;;
+    esac
+done
+
+# shows NAME ZOOM SECONDS WHAT: the window shows $work/NAME.png within SECONDS.
+shows() {
+    local why
+    why=$("${picture[@]}" window "$wid" "$work/$1.png" "$2" "$3") || fail "zoom $2: $4: $why"
+    ok "zoom $2: $4"
+}
+
+# titled TEXT SECONDS: the window's title is TEXT within SECONDS.
+titled() {
+    local i title
+    for ((i = 0; i <= $2 * 20; i++)); do
+        title=$(xdotool getwindowname "$wid" 2>/dev/null)
+        [ "$title" = "$1" ] && return 0
+        sleep 0.05
+    done
+    fail "the title is \"$title\", not \"$1\""
+}
+
+# Starts velto view on $work/scene.json (or $view_scene) with the arguments
+# given; sets viewer and wid.
+start_viewer() {
+    # The window opens in the middle of the screen, where Xvfb puts the
+    # pointer: it is moved away so that nothing is hovered at first.
+    xdotool mousemove 0 0
+    "$velto" view "${view_scene:-$work/scene.json}" "$@" >"$work/view.log" 2>&1 &
+    viewer=$!
+    daemons+=("$viewer")
+    wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$viewer" 2>/dev/null | head -1)
+    [ -n "$wid" ] || fail "no window of velto view $* within 10 s"
+}
+
+# ended HOW: the viewer ends within 5 s with exit code 0.
+ended() {
+    local i status
+    for ((i = 0; i < 50; i++)); do
+        running "$viewer" || break
+        sleep 0.1
+    done
+    running "$viewer" && fail "velto view still runs 5 s after $1"
+    wait "$viewer"
+    status=$?
+    [ $status -eq 0 ] || fail "velto view ended with exit code $status after $1"
+    local rest=() pid
+    for pid in "${daemons[@]}"; do [ "$pid" = "$viewer" ] || rest+=("$pid"); done
+    daemons=("${rest[@]}")
+    viewer=
+}
+
+# The window pixel at the middle of scene pixel (x, y) at zoom z.
+at() { echo $(($1 * $3 + $3 / 2)) $(($2 * $3 + $3 / 2)); }
+
+session() {
+    local zoom=$1 quit_key=$2 shot=${3:-} size saved where
+    echo "== zoom $zoom"
+    scene "$work/scene.json" '#204060'
+    if [ -n "$shot" ]; then
+        start_viewer --zoom "$zoom" --save "$work/$shot"
+        saved=$work/$shot where="at --save $shot"
+    else
+        start_viewer --zoom "$zoom"
+        saved=$work/scene.png where="as scene.png beside scene.json"
+    fi
+    size=$(xdotool getwindowgeometry --shell "$wid" | sed -n 's/^WIDTH=//p; s/^HEIGHT=//p' | paste -sd x)
+    [ "$size" = "$((48 * zoom))x$((32 * zoom))" ] ||
+        fail "zoom $zoom: the window is $size, not $((48 * zoom))x$((32 * zoom))"
+    titled "velto view: $work/scene.json" 0
+    shows plain "$zoom" 5 "the window is $size and shows the scene as velto render does"
+
+    # shellcheck disable=SC2046
+    xdotool mousemove --window "$wid" $(at 12 23 "$zoom") click 1
+    # shellcheck disable=SC2046
+    xdotool mousemove --window "$wid" $(at 36 24 "$zoom")
+    shows field "$zoom" 5 "a click switched the toggle on; the pointer over the text field hovers it"
+    # shellcheck disable=SC2046
+    xdotool mousemove --window "$wid" $(at 17 8 "$zoom")
+    shows pressed "$zoom" 5 "the pointer moved over the button hovers it, and the field no more"
+
+    rm -f "$work/scene.png" "$saved"
+    xdotool key --window "$wid" s
+    for ((i = 0; i < 50; i++)); do
+        [ -f "$saved" ] && break
+        sleep 0.1
+    done
+    [ -f "$saved" ] || fail "zoom $zoom: 's' saved nothing $where within 5 s"
+    [ "$saved" = "$work/scene.png" ] || [ ! -e "$work/scene.png" ] || fail "zoom $zoom: 's' saved scene.png too"
+    why=$("${picture[@]}" same "$work/pressed.png" "$saved") || fail "zoom $zoom: 's' saved: $why"
+    ok "zoom $zoom: 's' saved the picture $where, at zoom 1, with the states shown"
+
+    scene "$work/scene.json" '#602040'
+    shows rewritten "$zoom" 1 \
+        "the file rewritten in place: its picture within 1 s, the button hovered, the toggle as in the file"
+
+    # The reason the title must give is the one velto render gives for the
+    # same file ("velto render: FILE:LINE:COLUMN PATH: WHAT").
+    sed 's/"w": 30/"w": "wide"/' "$work/scene.json" >"$work/broken.json"
+    mv "$work/broken.json" "$work/scene.json"
+    "$velto" render "$work/scene.json" -o "$work/broken.png" >"$work/render.log" 2>&1 &&
+        fail "velto render took the broken scene"
+    reason=$(sed -n 's/^velto render: //p' "$work/render.log" | head -1)
+    [[ "$reason" == "$work/scene.json:"[0-9]*:[0-9]*" "* ]] ||
+        fail "velto render's reason for the broken scene has no FILE:LINE:COLUMN: $(cat "$work/render.log")"
+    titled "velto view: $reason" 1
+    shows rewritten "$zoom" 0 "a broken file: the reason in the title within 1 s (\"$reason\"), the last picture kept"
+
+    scene "$work/scene.json" '#206040'
+    shows repaired "$zoom" 1 "the file repaired: its picture within 1 s"
+    titled "velto view: $work/scene.json" 1
+    ok "zoom $zoom: and the plain title again"
+
+    scene_width=40 scene "$work/scene.json" '#206040'
+    shows narrow "$zoom" 1 "the scene made 40 pixels wide: the window $((40 * zoom)) x $((32 * zoom)) within 1 s"
+
+    # The key is let go only once the window is gone: xdotool cannot send a
+    # release to a window that no longer exists, and a key left down in the
+    # X server would reach the next viewer as pressed.
+    xdotool keydown --window "$wid" "$quit_key"
+    ended "$quit_key"
+    xdotool keyup "$quit_key"
+    ok "zoom $zoom: $quit_key quit with exit code 0"
+}
+
+session 1 q
+session 2 Escape shot.png
+
+echo "== r reads the scene again"
+# A picture the scene names is not watched; r reads the scene, and with it
+# the picture, again.
+for colour in ff0000 0000ff; do
+    printf '{"width": 4, "height": 4, "background": "#%s", "elements": []}\n' "$colour" >"$work/dot-$colour.json"
+    rendered "dot-$colour"
+    cp "$work/dot-$colour.png" "$work/dot.png"
+    printf '{"width": 12, "height": 8, "background": "#204060",\n "elements": [{"type": "picture", "file": "dot.png", "x": 5, "y": 2}]}\n' \
+        >"$work/dotted-$colour.json"
+    rendered "dotted-$colour"
+done
+cp "$work/dotted-ff0000.json" "$work/dotted.json"
+cp "$work/dot-ff0000.png" "$work/dot.png"
+view_scene=$work/dotted.json start_viewer --zoom 3
+shows dotted-ff0000 3 5 "the scene with a picture from a file"
+cp "$work/dot-0000ff.png" "$work/dot.new.png"
+mv "$work/dot.new.png" "$work/dot.png"
+xdotool key --window "$wid" r
+shows dotted-0000ff 3 1 "the picture file replaced and r pressed: the new picture within 1 s"
+xdotool keydown --window "$wid" q
+ended q
+xdotool keyup q
+
+echo "== the zoom from the screen"
+# The largest zoom at which 48 x 32 fits in 90% of 1280 x 1024 (an X server
+# without a window manager has the whole screen usable): 1152 / 48 = 24.
+scene "$work/scene.json" '#204060'
+start_viewer
+shows plain 24 10 "without --zoom, the window is 1152 x 768 and shows the scene"
+kill -TERM "$viewer"
+ended SIGTERM
+ok "SIGTERM quit with exit code 0"
+
+echo "== the viewer: all checks passed"
