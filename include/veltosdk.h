@@ -1,4 +1,5 @@
-/* VeltoSDK: a small drawing and user-interface kit with a plain C interface.
+/** @file veltosdk.h
+ * @brief VeltoSDK: a small drawing and user-interface kit with a plain C interface.
  *
  * Paint shapes, 5x7 bitmap text, vector icons, BMP pictures and themed
  * widgets into an in-memory canvas and save it as an image file.
@@ -19,6 +20,7 @@
 #ifndef VELTOSDK_H
 #define VELTOSDK_H
 
+/** Marks the functions the shared library exports. */
 #if defined(_WIN32)
 #  if defined(VELTO_BUILDING)
 #    define VELTO_API __declspec(dllexport)
@@ -40,322 +42,397 @@ extern "C" {
 
 /* ---- types ----------------------------------------------------------- */
 
-/* One colour: four bytes r, g, b, a; a = 255 is opaque. */
+/** @defgroup types Types
+ * @{ */
+
+/** One colour: four bytes r, g, b, a; a = 255 is opaque. */
 typedef struct velto_color {
     unsigned char r, g, b, a;
+    /** @var r
+     *  red, 0 to 255 */
+    /** @var g
+     *  green, 0 to 255 */
+    /** @var b
+     *  blue, 0 to 255 */
+    /** @var a
+     *  alpha, 0 to 255; 255 is opaque */
 } velto_color;
 
-/* A pixel canvas: width x height colours, row-major, top row first. */
+/** A pixel canvas: width x height colours, row-major, top row first. */
 typedef struct velto_canvas velto_canvas;
 
-/* Nine theme colours, in this order; widgets paint with the first eight. */
+/** Nine theme colours, in this order; widgets paint with the first eight. */
 typedef struct velto_theme {
-    velto_color background;
-    velto_color surface;
-    velto_color text;
-    velto_color accent;
-    velto_color border;
-    velto_color button;
-    velto_color button_hover;
-    velto_color button_text;
-    velto_color error;
+    velto_color background;   /**< "background": the backdrop, and marks drawn on accent fills */
+    velto_color surface;      /**< "surface": the body of windows, panels and cards */
+    velto_color text;         /**< "text": text and marks on surfaces */
+    velto_color accent;       /**< "accent": title bars and the active or selected parts */
+    velto_color border;       /**< "border": outlines */
+    velto_color button;       /**< "button": a button's fill */
+    velto_color button_hover; /**< "button_hover": a hovered button's fill */
+    velto_color button_text;  /**< "button_text": a button's label */
+    velto_color error;        /**< "error": kept with the others; no widget paints with it */
 } velto_theme;
 
-/* A retained widget record, created by one of the widget constructors. */
+/** A retained widget record, created by one of the widget constructors. */
 typedef struct velto_widget velto_widget;
 
-/* The kind stored in a widget record. */
+/** The kind stored in a widget record. */
 typedef enum velto_widget_kind {
-    VELTO_WIDGET_WINDOW = 0,
-    VELTO_WIDGET_PANEL = 1,
-    VELTO_WIDGET_LABEL = 2,
-    VELTO_WIDGET_BUTTON = 3,
-    VELTO_WIDGET_TOGGLE = 4,
-    VELTO_WIDGET_CHECKBOX = 5,
-    VELTO_WIDGET_SLIDER = 6,
-    VELTO_WIDGET_PROGRESS = 7,
-    VELTO_WIDGET_TEXTBOX = 8,
-    VELTO_WIDGET_ICON = 9,
-    VELTO_WIDGET_IMAGE = 10,
-    VELTO_WIDGET_SEPARATOR = 11,
-    VELTO_WIDGET_CARD = 12,
-    VELTO_WIDGET_RADIO = 13,
-    VELTO_WIDGET_DROPDOWN = 14,
-    VELTO_WIDGET_SPINNER = 15,
-    VELTO_WIDGET_RATING = 16,
-    VELTO_WIDGET_STEPPER = 17,
-    VELTO_WIDGET_TABS = 18,
-    VELTO_WIDGET_AVATAR = 19,
-    VELTO_WIDGET_BADGE = 20,
-    VELTO_WIDGET_TITLEBAR = 21,
-    VELTO_WIDGET_LIST_ITEM = 22,
-    VELTO_WIDGET_MENU = 23,
-    VELTO_WIDGET_BARS = 24,
-    VELTO_WIDGET_SEARCH = 25,
-    VELTO_WIDGET_TOOLTIP = 26,
-    VELTO_WIDGET_STATUSBAR = 27
+    VELTO_WIDGET_WINDOW = 0, /**< made by velto_widget_window */
+    VELTO_WIDGET_PANEL = 1, /**< made by velto_widget_panel */
+    VELTO_WIDGET_LABEL = 2, /**< made by velto_widget_label */
+    VELTO_WIDGET_BUTTON = 3, /**< made by velto_widget_button */
+    VELTO_WIDGET_TOGGLE = 4, /**< made by velto_widget_toggle */
+    VELTO_WIDGET_CHECKBOX = 5, /**< made by velto_widget_checkbox */
+    VELTO_WIDGET_SLIDER = 6, /**< made by velto_widget_slider */
+    VELTO_WIDGET_PROGRESS = 7, /**< made by velto_widget_progress */
+    VELTO_WIDGET_TEXTBOX = 8, /**< made by velto_widget_textbox */
+    VELTO_WIDGET_ICON = 9, /**< made by velto_widget_icon */
+    VELTO_WIDGET_IMAGE = 10, /**< made by velto_widget_image */
+    VELTO_WIDGET_SEPARATOR = 11, /**< made by velto_widget_separator */
+    VELTO_WIDGET_CARD = 12, /**< made by velto_widget_card */
+    VELTO_WIDGET_RADIO = 13, /**< made by velto_widget_radio */
+    VELTO_WIDGET_DROPDOWN = 14, /**< made by velto_widget_dropdown */
+    VELTO_WIDGET_SPINNER = 15, /**< made by velto_widget_spinner */
+    VELTO_WIDGET_RATING = 16, /**< made by velto_widget_rating */
+    VELTO_WIDGET_STEPPER = 17, /**< made by velto_widget_stepper */
+    VELTO_WIDGET_TABS = 18, /**< made by velto_widget_tabs */
+    VELTO_WIDGET_AVATAR = 19, /**< made by velto_widget_avatar */
+    VELTO_WIDGET_BADGE = 20, /**< made by velto_widget_badge */
+    VELTO_WIDGET_TITLEBAR = 21, /**< made by velto_widget_titlebar */
+    VELTO_WIDGET_LIST_ITEM = 22, /**< made by velto_widget_list_item */
+    VELTO_WIDGET_MENU = 23, /**< made by velto_widget_menu */
+    VELTO_WIDGET_BARS = 24, /**< made by velto_widget_bars */
+    VELTO_WIDGET_SEARCH = 25, /**< made by velto_widget_search */
+    VELTO_WIDGET_TOOLTIP = 26, /**< made by velto_widget_tooltip */
+    VELTO_WIDGET_STATUSBAR = 27 /**< made by velto_widget_statusbar */
 } velto_widget_kind;
+
+/** @} */
 
 /* ---- library --------------------------------------------------------- */
 
-/* Nothing in the kit needs velto_init: it and velto_shutdown only switch a flag and log. */
-VELTO_API int         velto_init(void);      /* logs "[VeltoSDK] inizializzato (v0.1.0)" unless initialised; always 0 */
-VELTO_API const char *velto_version(void);   /* the static text "0.1.0", the same pointer every time */
-VELTO_API void        velto_shutdown(void);  /* logs "[VeltoSDK] chiuso" if initialised; keeps the resource root */
-/* Stores a copy of path as the resource root, used as is ("" restores $VELTOSDK_PATH/Resources or
+/** @defgroup library Library
+ *
+ * Nothing in the kit needs velto_init: it and velto_shutdown only switch a flag and log.
+ * @{ */
+VELTO_API int         velto_init(void);      /**< logs "[VeltoSDK] inizializzato (v0.1.0)" unless initialised; always 0 */
+VELTO_API const char *velto_version(void);   /**< the static text "0.1.0", the same pointer every time */
+VELTO_API void        velto_shutdown(void);  /**< logs "[VeltoSDK] chiuso" if initialised; keeps the resource root */
+/** Stores a copy of path as the resource root, used as is ("" restores $VELTOSDK_PATH/Resources or
  * ./Resources); 0, or -1 for NULL or out of memory, the old root kept. */
 VELTO_API int         velto_set_resource_path(const char *path);
-/* Why the calling thread's last failing call failed: an English sentence naming the operation, the
+/** Why the calling thread's last failing call failed: an English sentence naming the operation, the
  * path or argument and the cause ("cannot write 'out.png': No space left on device"). Kept per thread;
  * a later failure replaces it, a success need not clear it. Never NULL; the text stays valid until the
  * thread's next kit call. */
 VELTO_API const char *velto_last_error(void);
 
+/** @} */
+
 /* ---- canvas ---------------------------------------------------------- */
 
-VELTO_API velto_canvas *velto_canvas_create(int width, int height);     /* opaque black; NULL if a size < 1 or out of memory */
-VELTO_API void          velto_canvas_destroy(velto_canvas *canvas);     /* NULL is ignored */
-VELTO_API int           velto_canvas_width(const velto_canvas *canvas);  /* 0 for NULL */
-VELTO_API int           velto_canvas_height(const velto_canvas *canvas); /* 0 for NULL */
-VELTO_API void          velto_canvas_clear(velto_canvas *canvas, velto_color color);               /* every pixel := color, alpha too */
-VELTO_API void          velto_canvas_pixel(velto_canvas *canvas, int x, int y, velto_color color); /* sets (x, y); nothing outside */
-VELTO_API velto_color   velto_canvas_pixel_get(const velto_canvas *canvas, int x, int y);          /* the pixel; {0,0,0,0} outside or NULL */
-VELTO_API velto_color  *velto_canvas_pixels(velto_canvas *canvas);      /* pixel (0, 0); row y starts y * stride pixels on; NULL for NULL */
-VELTO_API int           velto_canvas_stride(const velto_canvas *canvas); /* pixels from one row to the next (the width of a new canvas); 0 for NULL */
+/** @defgroup canvas Canvas
+ * @{ */
 
-/* A canvas over memory the caller owns and keeps alive: row y starts at pixels + y * stride; every call draws on
+VELTO_API velto_canvas *velto_canvas_create(int width, int height);     /**< opaque black; NULL if a size < 1 or out of memory */
+VELTO_API void          velto_canvas_destroy(velto_canvas *canvas);     /**< NULL is ignored */
+VELTO_API int           velto_canvas_width(const velto_canvas *canvas);  /**< 0 for NULL */
+VELTO_API int           velto_canvas_height(const velto_canvas *canvas); /**< 0 for NULL */
+VELTO_API void          velto_canvas_clear(velto_canvas *canvas, velto_color color);               /**< every pixel := color, alpha too */
+VELTO_API void          velto_canvas_pixel(velto_canvas *canvas, int x, int y, velto_color color); /**< sets (x, y); nothing outside */
+VELTO_API velto_color   velto_canvas_pixel_get(const velto_canvas *canvas, int x, int y);          /**< the pixel; {0,0,0,0} outside or NULL */
+VELTO_API velto_color  *velto_canvas_pixels(velto_canvas *canvas);      /**< pixel (0, 0); row y starts y * stride pixels on; NULL for NULL */
+VELTO_API int           velto_canvas_stride(const velto_canvas *canvas); /**< pixels from one row to the next (the width of a new canvas); 0 for NULL */
+
+/** A canvas over memory the caller owns and keeps alive: row y starts at pixels + y * stride; every call draws on
  * it and never writes the stride - width pixels after a row; destroy frees only the record. NULL if pixels is NULL,
  * a size < 1, stride < width, the rows do not fit the address space, or out of memory. */
 VELTO_API velto_canvas *velto_canvas_wrap(velto_color *pixels, int width, int height, int stride);
-/* A canvas onto the w x h rectangle at (x, y) of parent, sharing its pixels. The rectangle is first cut to the parent:
+/** A canvas onto the w x h rectangle at (x, y) of parent, sharing its pixels. The rectangle is first cut to the parent:
  * the view's (0, 0) is the cut rectangle's top-left, so with x < 0 it is the parent's column 0, not its x. Every call
  * works on a view clipped to it (reads outside it give {0,0,0,0}, as off any canvas); views of views work. The parent
  * must outlive its views; destroy frees only the view's record. For threads, a view is one canvas with every canvas
  * it overlaps; views that do not overlap may be drawn on at the same time. NULL if parent is NULL, w or h < 1,
  * nothing of the rectangle is on the parent, or out of memory. */
 VELTO_API velto_canvas *velto_canvas_view(velto_canvas *parent, int x, int y, int w, int h);
-/* A new canvas of its own pixels (stride = width) with the canvas's pixels (a view's rectangle only); NULL for NULL
+/** A new canvas of its own pixels (stride = width) with the canvas's pixels (a view's rectangle only); NULL for NULL
  * or out of memory. */
 VELTO_API velto_canvas *velto_canvas_copy(const velto_canvas *canvas);
-/* Copies all four bytes of the w x h rectangle at (sx, sy) of src to (dx, dy) of dst: only what lies on src is
+/** Copies all four bytes of the w x h rectangle at (sx, sy) of src to (dx, dy) of dst: only what lies on src is
  * copied, only what lands on dst written. src and dst may share pixels (one canvas, a view and its parent): the
  * result is that of a copy through a temporary. Nothing for NULL or w, h < 1 (or if a temporary for two wrapped
  * canvases over the same memory with different strides cannot be allocated). */
 VELTO_API void velto_canvas_blit(velto_canvas *dst, int dx, int dy, const velto_canvas *src, int sx, int sy, int w,
                                  int h);
-/* velto_canvas_blit, leaving out the source pixels whose alpha is 0 (their destination pixels keep theirs). */
+/** velto_canvas_blit, leaving out the source pixels whose alpha is 0 (their destination pixels keep theirs). */
 VELTO_API void velto_canvas_blit_keyed(velto_canvas *dst, int dx, int dy, const velto_canvas *src, int sx, int sy,
                                        int w, int h);
-/* The number of pixels of a and b whose four bytes are not all equal; -1 for NULL or different sizes (or out of
+/** The number of pixels of a and b whose four bytes are not all equal; -1 for NULL or different sizes (or out of
  * memory). A diff of the same size gets the difference picture: differing pixels (255, 0, 0, 255), the others a's
  * r, g, b divided by 4 with alpha 255; diff may be a or b or share pixels with them (the picture is as if a and b
  * had been read first). A diff of another size or NULL is left alone. */
 VELTO_API long long velto_canvas_compare(const velto_canvas *a, const velto_canvas *b, velto_canvas *diff);
-/* 64-bit FNV-1a of the width and height (4 little-endian bytes each), then r, g, b, a of every pixel, top row
+/** 64-bit FNV-1a of the width and height (4 little-endian bytes each), then r, g, b, a of every pixel, top row
  * first, left to right; equal for equal pixels whatever the stride. 0 for NULL. */
 VELTO_API uint64_t velto_canvas_hash(const velto_canvas *canvas);
 
-/* ---- shapes ---------------------------------------------------------- */
-/* One colour, no blending, each pixel clipped to the canvas; nothing for a NULL canvas. */
+/** @} */
 
-VELTO_API void velto_canvas_line(velto_canvas *canvas, int x0, int y0, int x1, int y1, velto_color color); /* Bresenham, both ends drawn */
-VELTO_API void velto_canvas_rect(velto_canvas *canvas, int x, int y, int w, int h, velto_color color);     /* one-pixel outline; nothing if w or h < 1 */
-VELTO_API void velto_canvas_fill_rect(velto_canvas *canvas, int x, int y, int w, int h, velto_color color); /* columns x..x+w-1, rows y..y+h-1 */
-VELTO_API void velto_canvas_circle(velto_canvas *canvas, int cx, int cy, int r, velto_color color);        /* outline; nothing if r < 0 */
-VELTO_API void velto_canvas_fill_circle(velto_canvas *canvas, int cx, int cy, int r, velto_color color);   /* disc of row half-widths floor(sqrt((r+dy)(r-dy))) */
+/* ---- shapes ---------------------------------------------------------- */
+
+/** @defgroup shapes Shapes
+ *
+ * One colour, no blending, each pixel clipped to the canvas; nothing for a NULL canvas.
+ * @{ */
+
+VELTO_API void velto_canvas_line(velto_canvas *canvas, int x0, int y0, int x1, int y1, velto_color color); /**< Bresenham, both ends drawn */
+VELTO_API void velto_canvas_rect(velto_canvas *canvas, int x, int y, int w, int h, velto_color color);     /**< one-pixel outline; nothing if w or h < 1 */
+VELTO_API void velto_canvas_fill_rect(velto_canvas *canvas, int x, int y, int w, int h, velto_color color); /**< columns x..x+w-1, rows y..y+h-1 */
+VELTO_API void velto_canvas_circle(velto_canvas *canvas, int cx, int cy, int r, velto_color color);        /**< outline; nothing if r < 0 */
+VELTO_API void velto_canvas_fill_circle(velto_canvas *canvas, int cx, int cy, int r, velto_color color);   /**< disc of row half-widths floor(sqrt((r+dy)(r-dy))) */
 VELTO_API void velto_canvas_fill_triangle(velto_canvas *canvas, int x0, int y0, int x1, int y1, int x2, int y2,
-                                          velto_color color);                                              /* every pixel on or inside, either winding */
-/* A t x t square, top-left pixel (px - (t - 1) / 2, py - (t - 1) / 2), at every point (px, py) velto_canvas_line
+                                          velto_color color);                                              /**< every pixel on or inside, either winding */
+/** A t x t square, top-left pixel (px - (t - 1) / 2, py - (t - 1) / 2), at every point (px, py) velto_canvas_line
  * draws; t = 1 is velto_canvas_line, t < 1 draws nothing. */
 VELTO_API void velto_canvas_thick_line(velto_canvas *canvas, int x0, int y0, int x1, int y1, int thickness,
                                        velto_color color);
-/* The w x h box with its corners rounded as the icons round them: two bands and four corner discs of radius
+/** The w x h box with its corners rounded as the icons round them: two bands and four corner discs of radius
  * min(radius, w / 2, h / 2), a negative radius the largest; nothing if w or h < 1. */
 VELTO_API void velto_canvas_fill_rounded_rect(velto_canvas *canvas, int x, int y, int w, int h, int radius,
                                               velto_color color);
 
+/** @} */
+
 /* ---- image files ----------------------------------------------------- */
 
-/* A save writes a new file beside path and renames it over path once it is whole: after a failure the old
-   file is as it was, and errno tells the cause. A link at path is replaced, a device or FIFO written in place. */
+/** @defgroup files Image files
+ *
+ * Saving a canvas as a BMP or PNG file, encoding it into memory, and loading pictures.
+ * @{ */
 
-VELTO_API int velto_canvas_save_bmp(const velto_canvas *canvas, const char *path);      /* 24-bit BMP; -1 on any failure, the old file kept */
-VELTO_API int velto_canvas_save_bmp_rgba(const velto_canvas *canvas, const char *path); /* 32-bit BMP with alpha; -1 on any failure */
-VELTO_API int velto_canvas_save_png(const velto_canvas *canvas, const char *path);      /* 8-bit RGBA PNG; -1 on any failure (or without PNG support) */
+/** @name Saving
+   A save writes a new file beside path and renames it over path once it is whole: after a failure the old
+   file is as it was, and errno tells the cause. A link at path is replaced, a device or FIFO written in place.
+   @{ */
 
-/* An encoder gives the bytes of the file the matching save writes, in a new buffer released with velto_free:
-   0 with the buffer in *data and its length in *size, or -1 with *data NULL and *size 0 (each that is not NULL). */
+VELTO_API int velto_canvas_save_bmp(const velto_canvas *canvas, const char *path);      /**< 24-bit BMP; -1 on any failure, the old file kept */
+VELTO_API int velto_canvas_save_bmp_rgba(const velto_canvas *canvas, const char *path); /**< 32-bit BMP with alpha; -1 on any failure */
+VELTO_API int velto_canvas_save_png(const velto_canvas *canvas, const char *path);      /**< 8-bit RGBA PNG; -1 on any failure (or without PNG support) */
+/** @} */
 
-/* The file of velto_canvas_save_bmp, or of velto_canvas_save_bmp_rgba if with_alpha != 0; -1 for NULL, a file over
+/** @name Encoding into memory
+   An encoder gives the bytes of the file the matching save writes, in a new buffer released with velto_free:
+   0 with the buffer in *data and its length in *size, or -1 with *data NULL and *size 0 (each that is not NULL).
+   @{ */
+
+/** The file of velto_canvas_save_bmp, or of velto_canvas_save_bmp_rgba if with_alpha != 0; -1 for NULL, a file over
  * 4 GiB or out of memory. */
 VELTO_API int  velto_canvas_encode_bmp(const velto_canvas *canvas, int with_alpha, unsigned char **data, size_t *size);
-/* The file of velto_canvas_save_png; -1 for NULL, out of memory or without PNG support. */
+/** The file of velto_canvas_save_png; -1 for NULL, out of memory or without PNG support. */
 VELTO_API int  velto_canvas_encode_png(const velto_canvas *canvas, unsigned char **data, size_t *size);
-VELTO_API void velto_free(void *data); /* releases a buffer an encoder returned; NULL is ignored */
+VELTO_API void velto_free(void *data); /**< releases a buffer an encoder returned; NULL is ignored */
+/** @} */
 
-/* A load tells BMP from PNG by the file's first bytes and makes a new canvas of the picture's size (free it with
+/** @name Loading
+   A load tells BMP from PNG by the file's first bytes and makes a new canvas of the picture's size (free it with
    velto_canvas_destroy) holding its pixels as stored, alpha included. BMP: as velto_icon_draw_bitmap takes them,
    pixels with alpha 0 kept. PNG: every standard kind, each sample to 8 bits (16-bit: the high byte), tRNS as
    alpha, no gamma or colour correction. Pictures over 65535 pixels a side or 2^28 pixels are refused; a
-   failure leaves its reason in velto_last_error. */
+   failure leaves its reason in velto_last_error.
+   @{ */
 
-VELTO_API velto_canvas *velto_canvas_load(const char *path);                      /* NULL if NULL, not a regular file, not a BMP or PNG, truncated or corrupt */
-VELTO_API velto_canvas *velto_canvas_load_memory(const void *data, size_t size); /* the same from size bytes at data; NULL as velto_canvas_load */
+VELTO_API velto_canvas *velto_canvas_load(const char *path);                      /**< NULL if NULL, not a regular file, not a BMP or PNG, truncated or corrupt */
+VELTO_API velto_canvas *velto_canvas_load_memory(const void *data, size_t size); /**< the same from size bytes at data; NULL as velto_canvas_load */
+/** @} */
+
+/** @} */
 
 /* ---- text ------------------------------------------------------------ */
 
-VELTO_API int velto_text_width(const char *text); /* 6 * bytes - 1 pixels, 0 for NULL or ""; saturates at INT_MAX */
-/* Draws text in the 5x7 font with its first cell's top-left at (x, y): bytes 32 to 126 are glyphs, a newline is
+/** @defgroup text Text
+ * @{ */
+
+VELTO_API int velto_text_width(const char *text); /**< 6 * bytes - 1 pixels, 0 for NULL or ""; saturates at INT_MAX */
+/** Draws text in the 5x7 font with its first cell's top-left at (x, y): bytes 32 to 126 are glyphs, a newline is
  * skipped, any other byte leaves an empty 6-pixel cell; unset glyph pixels stay as they were. NULL: nothing. */
 VELTO_API void velto_text_draw(velto_canvas *canvas, const char *text, int x, int y, velto_color color);
 
 /* The font's metrics in pixels: a glyph's width and height, and the cell a byte takes. */
-#define VELTO_GLYPH_WIDTH  5
-#define VELTO_GLYPH_HEIGHT 7
-#define VELTO_CELL_WIDTH   6
+#define VELTO_GLYPH_WIDTH  5 /**< a glyph's width in pixels */
+#define VELTO_GLYPH_HEIGHT 7 /**< a glyph's height in pixels */
+#define VELTO_CELL_WIDTH   6 /**< the width in pixels of the cell a byte takes */
 
-/* scale * velto_text_width(text), saturating at INT_MAX; 0 if scale < 1 */
+/** scale * velto_text_width(text), saturating at INT_MAX; 0 if scale < 1 */
 VELTO_API int  velto_text_width_scaled(const char *text, int scale);
-/* velto_text_draw with each font pixel a scale x scale block and cells 6 * scale wide (scale 1: velto_text_draw);
+/** velto_text_draw with each font pixel a scale x scale block and cells 6 * scale wide (scale 1: velto_text_draw);
  * nothing if scale < 1. */
 VELTO_API void velto_text_draw_scaled(velto_canvas *canvas, const char *text, int x, int y, int scale,
                                       velto_color color);
 
+/** @} */
+
 /* ---- bitmap pictures ------------------------------------------------- */
 
-/* Draws the BMP file "Icons"/name of the resource root unscaled with its top-left at (x, y): 24 or 32 bits,
+/** @defgroup bitmaps Bitmap pictures
+ * @{ */
+
+/** Draws the BMP file "Icons"/name of the resource root unscaled with its top-left at (x, y): 24 or 32 bits,
  * uncompressed or bit fields, either row order; 32-bit pixels with alpha 0 are left out. 0 (a file cut short
  * draws its complete rows), or -1 for NULL, a file that does not open or a format it does not take. */
 VELTO_API int velto_icon_draw_bitmap(velto_canvas *canvas, const char *name, int x, int y);
 
+/** @} */
+
 /* ---- icons ---------------------------------------------------------- */
 
-VELTO_API const char **velto_icon_list(int *count);         /* the 68 built-in names in catalogue order (read only); 68 into *count unless NULL */
-VELTO_API int          velto_icon_exists(const char *name); /* 1 for a built-in name (exact, case-sensitive); 0 otherwise or for NULL */
-/* Draws the named icon in one colour, cut-outs in the colour at (x, y) (opaque black if that is transparent or off
+/** @defgroup icons Icons
+ * @{ */
+
+VELTO_API const char **velto_icon_list(int *count);         /**< the 68 built-in names in catalogue order (read only); 68 into *count unless NULL */
+VELTO_API int          velto_icon_exists(const char *name); /**< 1 for a built-in name (exact, case-sensitive); 0 otherwise or for NULL */
+/** Draws the named icon in one colour, cut-outs in the colour at (x, y) (opaque black if that is transparent or off
  * the canvas); 0, or -1 as velto_draw_icon_ex. */
 VELTO_API int velto_draw_icon(velto_canvas *canvas, const char *name, int x, int y, int size, velto_color color);
-/* Draws the named icon in the box (x, y, size) with body, detail and cut-out colours; 0, or -1 for NULL, size < 1
+/** Draws the named icon in the box (x, y, size) with body, detail and cut-out colours; 0, or -1 for NULL, size < 1
  * (nothing drawn) or an unknown name (the box outline drawn in color). */
 VELTO_API int velto_draw_icon_ex(velto_canvas *canvas, const char *name, int x, int y, int size, velto_color color,
                                  velto_color detail, velto_color cutout);
 
+/** @} */
+
 /* ---- theme ---------------------------------------------------------- */
 
-VELTO_API void velto_theme_default(velto_theme *theme); /* the dark palette into all nine fields; NULL is ignored */
-VELTO_API void velto_theme_light(velto_theme *theme);   /* the light palette into all nine fields; NULL is ignored */
-/* sets the fields whose keys the theme file "UI"/name holds; -1 if NULL or the file does not open */
+/** @defgroup theme Theme
+ * @{ */
+
+VELTO_API void velto_theme_default(velto_theme *theme); /**< the dark palette into all nine fields; NULL is ignored */
+VELTO_API void velto_theme_light(velto_theme *theme);   /**< the light palette into all nine fields; NULL is ignored */
+/** sets the fields whose keys the theme file "UI"/name holds; -1 if NULL or the file does not open */
 VELTO_API int velto_theme_load(velto_theme *theme, const char *name);
-/* writes the theme file "UI"/name (264 bytes); -1 if NULL or on any failure, the old file kept */
+/** writes the theme file "UI"/name (264 bytes); -1 if NULL or on any failure, the old file kept */
 VELTO_API int velto_theme_save(const velto_theme *theme, const char *name);
-/* velto_theme_load of the file at path, anywhere (a regular file of at most 64 KiB); -1 as velto_theme_load,
+/** velto_theme_load of the file at path, anywhere (a regular file of at most 64 KiB); -1 as velto_theme_load,
  * theme untouched */
 VELTO_API int velto_theme_load_file(velto_theme *theme, const char *path);
-/* writes velto_theme_save's 264 bytes to path, anywhere, the same way; -1 if NULL or on any failure, the old file kept */
+/** writes velto_theme_save's 264 bytes to path, anywhere, the same way; -1 if NULL or on any failure, the old file kept */
 VELTO_API int velto_theme_save_file(const velto_theme *theme, const char *path);
-/* velto_theme_load's scan of text (up to its NUL); -1 if NULL, longer than 64 KiB or out of memory, theme untouched */
+/** velto_theme_load's scan of text (up to its NUL); -1 if NULL, longer than 64 KiB or out of memory, theme untouched */
 VELTO_API int velto_theme_parse(velto_theme *theme, const char *text);
-/* the 264 bytes velto_theme_save writes and a NUL into buf; 0, or -1 if NULL or size < 265 (buf untouched) */
+/** the 264 bytes velto_theme_save writes and a NUL into buf; 0, or -1 if NULL or size < 265 (buf untouched) */
 VELTO_API int velto_theme_format(const velto_theme *theme, char *buf, size_t size);
+
+/** @} */
 
 /* ---- widgets --------------------------------------------------------- */
 
-/* Each constructor makes a widget that paints on canvas in the colours of theme;
+/** @defgroup widgets Widgets
+ *
+ * Retained widget records: constructors, setters, painting and hit testing.
+ * @{ */
+
+/** @name Constructors
+ * Each constructor makes a widget that paints on canvas in the colours of theme;
  * both are kept by pointer (not owned) and must outlive its last paint. Texts
  * are copied, a NULL text stored as ""; a value is clamped to [0, 1], one that
  * is not a number stored as 0. NULL if canvas or theme is NULL or memory runs out (the reason names the
- * constructor: "velto_widget_button: canvas is NULL"). */
+ * constructor: "velto_widget_button: canvas is NULL").
+ * @{ */
 
-/* surface body with a border and a 12-pixel accent title bar */
+/** surface body with a border and a 12-pixel accent title bar */
 VELTO_API velto_widget *velto_widget_window(velto_canvas *canvas, const velto_theme *theme, const char *title, int x,
                                             int y, int w, int h);
-/* bordered surface */
+/** bordered surface */
 VELTO_API velto_widget *velto_widget_panel(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w, int h);
-/* plain text; w = text width, h = 7 */
+/** plain text; w = text width, h = 7 */
 VELTO_API velto_widget *velto_widget_label(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                            int y);
-/* box with the label centred; the fill follows hover */
+/** box with the label centred; the fill follows hover */
 VELTO_API velto_widget *velto_widget_button(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                             int y, int w, int h);
-/* track and round knob; active = (on != 0) */
+/** track and round knob; active = (on != 0) */
 VELTO_API velto_widget *velto_widget_toggle(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w, int h,
                                             int on);
-/* 9 x 9 box, tick when active, label; w = text width + 13, h = 9 */
+/** 9 x 9 box, tick when active, label; w = text width + 13, h = 9 */
 VELTO_API velto_widget *velto_widget_checkbox(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                               int y, int checked);
-/* 3-pixel track and knob at value; h = 9 */
+/** 3-pixel track and knob at value; h = 9 */
 VELTO_API velto_widget *velto_widget_slider(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w,
                                             double value);
-/* outline filled from the left by value */
+/** outline filled from the left by value */
 VELTO_API velto_widget *velto_widget_progress(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w,
                                               int h, double value);
-/* text field, accent border while hovered */
+/** text field, accent border while hovered */
 VELTO_API velto_widget *velto_widget_textbox(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                              int y, int w, int h);
-/* the built-in icon name in accent; w = h = size */
+/** the built-in icon name in accent; w = h = size */
 VELTO_API velto_widget *velto_widget_icon(velto_canvas *canvas, const velto_theme *theme, const char *name, int x,
                                           int y, int size);
-/* the BMP picture name from "Icons" at its own size; w = h = 0 */
+/** the BMP picture name from "Icons" at its own size; w = h = 0 */
 VELTO_API velto_widget *velto_widget_image(velto_canvas *canvas, const velto_theme *theme, const char *name, int x,
                                            int y);
-/* horizontal line of w + 1 pixels; h = 1 */
+/** horizontal line of w + 1 pixels; h = 1 */
 VELTO_API velto_widget *velto_widget_separator(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w);
-/* bordered surface with an accent strip down its left edge */
+/** bordered surface with an accent strip down its left edge */
 VELTO_API velto_widget *velto_widget_card(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w, int h);
-/* ring, dot when active, label; w = text width + 13, h = 9 */
+/** ring, dot when active, label; w = text width + 13, h = 9 */
 VELTO_API velto_widget *velto_widget_radio(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                            int y, int selected);
-/* field with a downward triangle, accent border while open; active = (open != 0) */
+/** field with a downward triangle, accent border while open; active = (open != 0) */
 VELTO_API velto_widget *velto_widget_dropdown(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                               int y, int w, int h, int open);
-/* ring with a dot at the angle value (clockwise from 3 o'clock); w = h = size */
+/** ring with a dot at the angle value (clockwise from 3 o'clock); w = h = size */
 VELTO_API velto_widget *velto_widget_spinner(velto_canvas *canvas, const velto_theme *theme, int x, int y, int size,
                                              double value);
-/* five stars, round(value * 5) of them in accent; w = 50, h = 10 */
+/** five stars, round(value * 5) of them in accent; w = 50, h = 10 */
 VELTO_API velto_widget *velto_widget_rating(velto_canvas *canvas, const velto_theme *theme, int x, int y, double value);
-/* minus box, the number amount, plus box */
+/** minus box, the number amount, plus box */
 VELTO_API velto_widget *velto_widget_stepper(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w, int h,
                                              int amount);
-/* cells for the items joined by "|"; amount = selected, the highlighted cell */
+/** cells for the items joined by "|"; amount = selected, the highlighted cell */
 VELTO_API velto_widget *velto_widget_tabs(velto_canvas *canvas, const velto_theme *theme, const char *items, int x,
                                           int y, int w, int h, int selected);
-/* accent disc with the initials ("?" for NULL); w = h = size */
+/** accent disc with the initials ("?" for NULL); w = h = size */
 VELTO_API velto_widget *velto_widget_avatar(velto_canvas *canvas, const velto_theme *theme, const char *initials, int x,
                                             int y, int size);
-/* accent pill holding count; amount = count, w = 14, h = 10 */
+/** accent pill holding count; amount = count, w = 14, h = 10 */
 VELTO_API velto_widget *velto_widget_badge(velto_canvas *canvas, const velto_theme *theme, int x, int y, int count);
-/* bordered strip with the title and three fixed-colour dots */
+/** bordered strip with the title and three fixed-colour dots */
 VELTO_API velto_widget *velto_widget_titlebar(velto_canvas *canvas, const velto_theme *theme, const char *title, int x,
                                               int y, int w, int h);
-/* list row with an optional built-in icon (NULL: none); active = (selected != 0) */
+/** list row with an optional built-in icon (NULL: none); active = (selected != 0) */
 VELTO_API velto_widget *velto_widget_list_item(velto_canvas *canvas, const velto_theme *theme, const char *text,
                                                const char *icon, int x, int y, int w, int h, int selected);
-/* menu bar of the items joined by "|"; amount = selected, the highlighted item */
+/** menu bar of the items joined by "|"; amount = selected, the highlighted item */
 VELTO_API velto_widget *velto_widget_menu(velto_canvas *canvas, const velto_theme *theme, const char *items, int x,
                                           int y, int w, int h, int selected);
-/* bar chart of the values given to velto_widget_set_data */
+/** bar chart of the values given to velto_widget_set_data */
 VELTO_API velto_widget *velto_widget_bars(velto_canvas *canvas, const velto_theme *theme, int x, int y, int w, int h);
-/* field with the "search" icon, accent border while active */
+/** field with the "search" icon, accent border while active */
 VELTO_API velto_widget *velto_widget_search(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                             int y, int w, int h);
-/* box with a pointer below; w = text width + 8, h = 12 */
+/** box with a pointer below; w = text width + 8, h = 12 */
 VELTO_API velto_widget *velto_widget_tooltip(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                              int y);
-/* surface strip with a line along its top and the text */
+/** surface strip with a line along its top and the text */
 VELTO_API velto_widget *velto_widget_statusbar(velto_canvas *canvas, const velto_theme *theme, const char *text, int x,
                                                int y, int w, int h);
+/** @} */
 
-/* The setters and destroy ignore a NULL widget. */
-VELTO_API void velto_widget_set_hover(velto_widget *widget, int hover);    /* hover = (hover != 0) */
-VELTO_API void velto_widget_set_active(velto_widget *widget, int active);  /* active = (active != 0) */
-VELTO_API void velto_widget_set_value(velto_widget *widget, double value); /* clamped to [0, 1]; not a number: 0 */
-VELTO_API void velto_widget_set_amount(velto_widget *widget, int amount);  /* stored as given */
-/* copies the count values, unclamped; nothing if values is NULL, count < 0 or memory runs out */
+/** @name Setters, painting and hit testing
+ * The setters and destroy ignore a NULL widget.
+ * @{ */
+VELTO_API void velto_widget_set_hover(velto_widget *widget, int hover);    /**< hover = (hover != 0) */
+VELTO_API void velto_widget_set_active(velto_widget *widget, int active);  /**< active = (active != 0) */
+VELTO_API void velto_widget_set_value(velto_widget *widget, double value); /**< clamped to [0, 1]; not a number: 0 */
+VELTO_API void velto_widget_set_amount(velto_widget *widget, int amount);  /**< stored as given */
+/** copies the count values, unclamped; nothing if values is NULL, count < 0 or memory runs out */
 VELTO_API void velto_widget_set_data(velto_widget *widget, const double *values, int count);
-VELTO_API void velto_widget_destroy(velto_widget *widget); /* frees texts, data and record, not canvas or theme */
-/* Paints the widget on its canvas in its theme's current colours, from its current state; NULL: nothing. */
+VELTO_API void velto_widget_destroy(velto_widget *widget); /**< frees texts, data and record, not canvas or theme */
+/** Paints the widget on its canvas in its theme's current colours, from its current state; NULL: nothing. */
 VELTO_API void velto_widget_draw(velto_widget *widget);
-/* The box the widget paints in, in its canvas's pixels: every pixel velto_widget_draw may write lies inside it,
+/** The box the widget paints in, in its canvas's pixels: every pixel velto_widget_draw may write lies inside it,
  * for any hover, active, value and selected item (a knob or dot anywhere it can go, every tab or menu item as if
  * selected). It follows the box, the texts, a badge's or stepper's number, the count of a chart's values and an
  * image's picture as its file is now. Where the recipe paints its edges it is exact: a button is x, y, w, h, a label
@@ -364,65 +441,80 @@ VELTO_API void velto_widget_draw(velto_widget *widget);
  * pixel a canvas can have (0 to INT_MAX - 1): x + w and y + h stay at most INT_MAX. 0 with the box in *x, *y, *w, *h
  * (each that is not NULL), or -1 for NULL or memory running out while an image's picture is looked up. */
 VELTO_API int velto_widget_bounds(const velto_widget *widget, int *x, int *y, int *w, int *h);
-/* 1 when (x, y) lies inside velto_widget_bounds, else 0 (also for NULL). */
+/** 1 when (x, y) lies inside velto_widget_bounds, else 0 (also for NULL). */
 VELTO_API int velto_widget_hit(const velto_widget *widget, int x, int y);
-/* Replaces the widget's text with a copy: the constructor's text argument (title, caption, items, initials, or the
+/** Replaces the widget's text with a copy: the constructor's text argument (title, caption, items, initials, or the
  * name of the icon or picture shown; a list item's text, not its icon). A label, checkbox, radio or tooltip takes the
  * width its constructor gives the new text, so the widget draws as one made with it. 0, or -1 for a NULL widget or
  * text, a kind without a text (panel, toggle, slider, progress, separator, card, spinner, rating, stepper, badge,
  * bars) or out of memory (the old text kept). */
 VELTO_API int velto_widget_set_text(velto_widget *widget, const char *text);
+/** @} */
+
+/** @} */
 
 /* ---- scenes ---------------------------------------------------------- */
 
-/* A scene is a screen described as JSON text (docs/scenes.md, docs/scene.schema.json): a canvas size, a theme,
+/** @defgroup scenes Scenes
+ *
+ * Screens described as JSON text, parsed once and painted any number of times.
+ * @{ */
+
+/** A scene is a screen described as JSON text (docs/scenes.md, docs/scene.schema.json): a canvas size, a theme,
  * a background and an ordered list of elements (widgets, shapes, text, icons, pictures and views). Widgets are
  * numbered from 0 in document order, the elements of views included. A kit built without jsoncpp has no scenes:
  * every call fails ("velto_scene_parse: the kit was built without scene support"). */
 typedef struct velto_scene velto_scene;
 
-/* Parses a scene from NUL-terminated JSON text (at most 16 MiB); pictures and theme files it names are read now,
+/** Parses a scene from NUL-terminated JSON text (at most 16 MiB); pictures and theme files it names are read now,
  * relative paths from the working directory, and colour and icon names checked. NULL on failure, with
  * velto_last_error() saying where and why as "LINE:COLUMN PATH: WHAT": "3:17 elements[2].w: expected an integer". */
 VELTO_API velto_scene *velto_scene_parse(const char *text);
-/* The same from a file (a larger one is refused from its size, unread); relative paths in it are taken from the
+/** The same from a file (a larger one is refused from its size, unread); relative paths in it are taken from the
  * file's folder, and the reason starts with the path: "screen.json:3:17 elements[2].w: expected an integer". */
 VELTO_API velto_scene *velto_scene_load(const char *path);
-VELTO_API void velto_scene_destroy(velto_scene *scene); /* NULL is ignored */
-VELTO_API int  velto_scene_width(const velto_scene *scene);  /* 0 for NULL */
-VELTO_API int  velto_scene_height(const velto_scene *scene); /* 0 for NULL */
-/* Paints the scene into canvas at (0, 0), on the view of the scene's rectangle cut to the canvas: the background,
+VELTO_API void velto_scene_destroy(velto_scene *scene); /**< NULL is ignored */
+VELTO_API int  velto_scene_width(const velto_scene *scene);  /**< 0 for NULL */
+VELTO_API int  velto_scene_height(const velto_scene *scene); /**< 0 for NULL */
+/** Paints the scene into canvas at (0, 0), on the view of the scene's rectangle cut to the canvas: the background,
  * then the elements in order; pixels outside the scene's rectangle are left alone. 0, or -1 for NULL or out of
  * memory (a scene that was read never fails otherwise). */
 VELTO_API int  velto_scene_draw(const velto_scene *scene, velto_canvas *canvas);
-/* A new canvas of the scene's size with the scene painted; NULL for NULL or out of memory. */
+/** A new canvas of the scene's size with the scene painted; NULL for NULL or out of memory. */
 VELTO_API velto_canvas *velto_scene_render(const velto_scene *scene);
-VELTO_API int  velto_scene_widget_count(const velto_scene *scene); /* 0 for NULL */
-/* The topmost widget (the last painted) whose box holds the scene pixel (x, y): its velto_widget_bounds box for
+VELTO_API int  velto_scene_widget_count(const velto_scene *scene); /**< 0 for NULL */
+/** The topmost widget (the last painted) whose box holds the scene pixel (x, y): its velto_widget_bounds box for
  * the same constructor call and state, moved by its views and cut to them and to the scene; -1 for none, a pixel
  * outside the scene, NULL or out of memory. */
 VELTO_API int  velto_scene_widget_at(const velto_scene *scene, int x, int y);
-/* The widget whose "id" is id; -1 for none or NULL. */
+/** The widget whose "id" is id; -1 for none or NULL. */
 VELTO_API int  velto_scene_find(const velto_scene *scene, const char *id);
-/* The kind of widget index; -1 for NULL or an index out of range. */
+/** The kind of widget index; -1 for NULL or an index out of range. */
 VELTO_API int  velto_scene_widget_kind(const velto_scene *scene, int index);
-/* Sets the hover or active state of widget index, as velto_widget_set_hover and _set_active do; 0, or -1 for
- * NULL or an index out of range. velto_scene_get_active gives the state (0 or 1), -1 likewise. */
+/** Sets the hover or active state of widget index, as velto_widget_set_hover and velto_widget_set_active do; 0,
+ * or -1 for NULL or an index out of range. velto_scene_get_active gives the state (0 or 1), -1 likewise. */
 VELTO_API int  velto_scene_set_hover(velto_scene *scene, int index, int hover);
-VELTO_API int  velto_scene_set_active(velto_scene *scene, int index, int active);
-VELTO_API int  velto_scene_get_active(const velto_scene *scene, int index);
+VELTO_API int  velto_scene_set_active(velto_scene *scene, int index, int active); /**< as velto_scene_set_hover, for the active state */
+VELTO_API int  velto_scene_get_active(const velto_scene *scene, int index);       /**< the active state (0 or 1); -1 as velto_scene_set_hover */
+
+/** @} */
 
 /* ---- sound ----------------------------------------------------------- */
 
-/* Each call that starts the audio player returns -1, logging nothing as played, when the player cannot be
+/** @defgroup sound Sound
+ *
+ * Each call that starts the audio player returns -1, logging nothing as played, when the player cannot be
    started (none was built in, it cannot be executed, or it cannot play that kind of file); velto_last_error
-   then names the file, the player and the cause. */
+   then names the file, the player and the cause.
+ * @{ */
 
-VELTO_API int  velto_play_sound(const char *name); /* effect from "Sounds", played in the background; -1 if NULL, missing or not a playable sound */
-VELTO_API int  velto_play_music(const char *name); /* stops the music, then plays "Music"/name in a player process; -1 if NULL (music untouched), missing or no process */
-VELTO_API void velto_stop_music(void);             /* stops the music player with SIGTERM and reaps it; nothing without one */
-VELTO_API int  velto_play_tone(double frequency_hz, int duration_ms); /* sine tone through a WAV file of its own, removed once played; -1 if the
+VELTO_API int  velto_play_sound(const char *name); /**< effect from "Sounds", played in the background; -1 if NULL, missing or not a playable sound */
+VELTO_API int  velto_play_music(const char *name); /**< stops the music, then plays "Music"/name in a player process; -1 if NULL (music untouched), missing or no process */
+VELTO_API void velto_stop_music(void);             /**< stops the music player with SIGTERM and reaps it; nothing without one */
+VELTO_API int  velto_play_tone(double frequency_hz, int duration_ms); /**< sine tone through a WAV file of its own, removed once played; -1 if the
                                                                           frequency is not finite and > 0, the duration not 1..97391 ms, or no file or process */
+
+/** @} */
 
 #ifdef __cplusplus
 }
