@@ -1,37 +1,82 @@
 #!/usr/bin/env bash
-# Installs the kit into a temporary prefix and builds a small C program
-# against it twice, through find_package and through pkg-config, and runs both.
+# Configures the kit for the default prefix, installs it into another folder
+# with `cmake --install --prefix`, and builds and runs a small C program
+# against that: through pkg-config (shared and static) and through
+# find_package from a C-only project (shared and static). Then packs a Debian
+# package with cpack, unpacks it into a folder, and builds and runs the
+# program against the unpacked tree through pkg-config. Every picture the
+# program writes must be the same.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 
-cmake -S "$src" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DVELTO_BUILD_TESTS=OFF -DVELTO_BUILD_EXAMPLES=OFF \
-      -DCMAKE_INSTALL_PREFIX="$prefix" -DVELTO_BUILD_STATIC=ON >/dev/null
+# The tools go into the package; the tests are not needed here.
+cmake -S "$src" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DVELTO_BUILD_TESTS=OFF -DVELTO_BUILD_EXAMPLES=ON \
+      -DVELTO_BUILD_STATIC=ON >/dev/null
 cmake --build "$work/build" -j >/dev/null
-cmake --install "$work/build" >/dev/null
+cmake --install "$work/build" --prefix "$prefix" >/dev/null
 echo "installed:"; (cd "$prefix" && find . -type f -o -type l | sort | sed 's/^/  /')
+libdir=$(dirname "$(ls "$prefix"/lib*/libveltosdk.so)")
 
-soname=$(objdump -p "$prefix"/lib*/libveltosdk.so | awk '/SONAME/ {print $2}')
+soname=$(objdump -p "$libdir/libveltosdk.so" | awk '/SONAME/ {print $2}')
 [ "$soname" = "libveltosdk.so.0" ] || { echo "unexpected soname: $soname"; exit 1; }
-
-echo "== find_package"
-cmake -S "$src/tests/install" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-cmake --build "$work/consumer" >/dev/null
-LD_LIBRARY_PATH="$(dirname "$(ls "$prefix"/lib*/libveltosdk.so)")" "$work/consumer/consumer" "$work/a.bmp"
+if grep -rq /usr/local "$libdir/pkgconfig/veltosdk.pc"; then
+  echo "veltosdk.pc names the configured prefix:"; cat "$libdir/pkgconfig/veltosdk.pc"; exit 1
+fi
 
 echo "== pkg-config"
-export PKG_CONFIG_PATH="$(dirname "$(ls "$prefix"/lib*/pkgconfig/veltosdk.pc)")"
+export PKG_CONFIG_PATH="$libdir/pkgconfig"
+[ "$(pkg-config --variable=libdir veltosdk)" -ef "$libdir" ] || { echo "pkg-config's libdir is not $libdir"; exit 1; }
 cc -std=c99 -Wall -Wextra -pedantic -Werror "$src/tests/install/consumer.c" $(pkg-config --cflags --libs veltosdk) \
    -o "$work/consumer-pc"
-LD_LIBRARY_PATH="$(pkg-config --variable=libdir veltosdk)" "$work/consumer-pc" "$work/b.bmp"
-cmp "$work/a.bmp" "$work/b.bmp"
+LD_LIBRARY_PATH="$libdir" "$work/consumer-pc" "$work/a.bmp"
 
 echo "== pkg-config, static"
 cc -std=c99 "$src/tests/install/consumer.c" $(pkg-config --cflags veltosdk) \
    "$(pkg-config --variable=libdir veltosdk)/libveltosdk.a" $(pkg-config --libs-only-l --static veltosdk | sed 's/-lveltosdk//') \
-   -o "$work/consumer-static"
-"$work/consumer-static" "$work/c.bmp"
+   -o "$work/consumer-pc-static"
+"$work/consumer-pc-static" "$work/b.bmp"
+cmp "$work/a.bmp" "$work/b.bmp"
+unset PKG_CONFIG_PATH
+
+echo "== find_package from a C project"
+cmake -S "$src/tests/install" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/consumer" >/dev/null
+LD_LIBRARY_PATH="$libdir" "$work/consumer/consumer" "$work/c.bmp"
 cmp "$work/a.bmp" "$work/c.bmp"
+
+echo "== find_package from a C project, static"
+cmake -S "$src/tests/install" -B "$work/consumer-static" -DCMAKE_PREFIX_PATH="$prefix" -DVELTO_CONSUMER_STATIC=ON >/dev/null
+cmake --build "$work/consumer-static" >/dev/null
+if objdump -p "$work/consumer-static/consumer" | grep -q 'NEEDED.*libveltosdk'; then
+  echo "the static consumer needs the shared library"; exit 1
+fi
+"$work/consumer-static/consumer" "$work/d.bmp"
+cmp "$work/a.bmp" "$work/d.bmp"
+
+echo "== Debian package"
+(cd "$work/build" && cpack -G DEB >/dev/null 2>"$work/cpack.log") || { cat "$work/cpack.log"; exit 1; }
+deb=$(ls "$work"/build/veltosdk_*.deb)
+dpkg-deb --info "$deb" | sed -n 's/^ *\(Package\|Version\|Depends\|Maintainer\):/  \1:/p'
+dpkg-deb -x "$deb" "$work/unpacked"
+echo "packed:"; (cd "$work/unpacked" && find . -type f -o -type l | sort | sed 's/^/  /')
+for f in usr/include/veltosdk.h usr/lib/libveltosdk.so usr/lib/libveltosdk.so.0 usr/lib/pkgconfig/veltosdk.pc \
+         usr/lib/cmake/VeltoSDK/VeltoSDKConfig.cmake usr/bin/velto; do
+  [ -e "$work/unpacked/$f" ] || { echo "the package lacks $f"; exit 1; }
+done
+depends=$(dpkg-deb --field "$deb" Depends)
+for d in libpng16-16 libjsoncpp; do
+  case "$depends" in *"$d"*) ;; *) echo "the package does not depend on $d: $depends"; exit 1;; esac
+done
+export PKG_CONFIG_PATH="$work/unpacked/usr/lib/pkgconfig"
+cc -std=c99 -Wall -Wextra -pedantic -Werror "$src/tests/install/consumer.c" $(pkg-config --cflags --libs veltosdk) \
+   -o "$work/consumer-deb"
+LD_LIBRARY_PATH="$(pkg-config --variable=libdir veltosdk)" "$work/consumer-deb" "$work/e.bmp"
+cmp "$work/a.bmp" "$work/e.bmp"
+# The packed tool finds the packed library through its own place.
+ldd "$work/unpacked/usr/bin/velto" | grep -q "=> $work/unpacked/usr/bin/../lib/libveltosdk.so.0" ||
+  { echo "the packed velto does not find the packed library:"; ldd "$work/unpacked/usr/bin/velto"; exit 1; }
+"$work/unpacked/usr/bin/velto" --help >/dev/null
 echo "install check passed"
