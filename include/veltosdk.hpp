@@ -233,7 +233,7 @@ private:
 class Theme {
 public:
     /* the dark palette */
-    Theme() { velto_theme_default(&t_); }
+    Theme() : t_() { velto_theme_default(&t_); }
     explicit Theme(const velto_theme &theme) : t_(theme) {}
 
     static Theme dark() { return Theme(); }

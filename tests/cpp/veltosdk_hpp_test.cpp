@@ -66,7 +66,8 @@ TEST(Ownership, MovesLeaveTheSourceEmptyAndFreeOnce) {
     c = std::move(b);  // the 3 x 3 canvas is freed here (the ASan build reports a leak otherwise)
     EXPECT_EQ(c.get(), raw);
     EXPECT_EQ(b.get(), nullptr);
-    c = std::move(c);  // a self-move keeps the canvas
+    velto::Canvas &same = c;
+    c = std::move(same);  // a self-move keeps the canvas
     EXPECT_EQ(c.get(), raw);
 
     velto_canvas *taken = c.release();
