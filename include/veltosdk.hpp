@@ -39,7 +39,8 @@ inline void shutdown() { velto_shutdown(); }
 inline std::string_view version() { return velto_version(); }
 /* the resource root; false for out of memory (the old root kept) */
 inline bool set_resource_path(std::string_view path) { return velto_set_resource_path(std::string(path).c_str()) == 0; }
-/* the reason of the calling thread's last failing call; valid until the thread's next kit call */
+/* the reason of the calling thread's last failing call; valid until the thread's next kit call, and
+ * NUL-terminated at data() + size() (it views velto_last_error's text), so data() may go to printf */
 inline std::string_view last_error() { return velto_last_error(); }
 
 /* ---- colours --------------------------------------------------------- */
@@ -288,7 +289,8 @@ private:
 /* Owns one widget record. Made by the static factories, one per kind, which
  * return an empty optional where the C constructor returns NULL (an empty
  * canvas, or out of memory; the reason in last_error). The canvas and the
- * theme are kept by pointer: both must outlive the widget's last draw. */
+ * theme are kept by pointer: both must outlive the widget's last draw (so
+ * never pass a temporary Theme such as Theme::dark() to a factory). */
 class Widget {
 public:
     Widget() = default;
