@@ -1,4 +1,5 @@
-/* VeltoSDK for C++17: a header-only layer over the C interface of veltosdk.h.
+/** @file
+ * @brief VeltoSDK for C++17: a header-only layer over the C interface of veltosdk.h.
  *
  * Every function here is inline and calls the C functions; nothing is added to
  * the library. Objects own their C records and free them once (Canvas, Widget,
