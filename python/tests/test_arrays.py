@@ -59,3 +59,11 @@ def test_pillow_round_trip(tmp_path):
     assert rgb.pixel_get(1, 1) == Color(1, 2, 3, 255)
     view = c.view(1, 1, 3, 1)
     assert view.to_pil().tobytes() == bytes([255, 128, 0, 200]) * 3
+
+
+def test_an_array_outlives_close():
+    c = Canvas(2, 2)
+    a = c.array
+    c.close()
+    a[0, 0] = 5
+    assert int(a.sum()) == 4 * 5 + 3 * 255

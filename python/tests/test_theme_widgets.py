@@ -84,6 +84,8 @@ def test_widget_text_amount_failures_and_lifetimes():
     assert badge.bounds[2] > 14
     with pytest.raises(TypeError):
         Widget.button(canvas, theme, "too few")
+    with pytest.raises(VeltoError, match="velto_widget_button: canvas is NULL"):
+        Widget.button(None, theme, "B", 0, 0, 5, 5)
     # the record points to canvas and theme: the widget keeps both
     refs = weakref.ref(canvas), weakref.ref(theme)
     del canvas, theme
@@ -96,3 +98,19 @@ def test_widget_text_amount_failures_and_lifetimes():
     assert refs[0]().hash() != before
     label.close()
     label.close()
+
+
+def test_closing_a_canvas_in_use_frees_it_after_its_users():
+    canvas = Canvas(20, 20)
+    view = canvas.view(5, 5, 10, 10)
+    widget = Widget.button(canvas, Theme(), "B", 0, 0, 10, 8)
+    canvas.close()  # the view and the widget still draw into its pixels
+    with pytest.raises(ValueError, match="closed"):
+        canvas.width
+    widget.draw()
+    view.fill_rect(0, 0, 2, 2, (1, 2, 3))
+    assert view.pixel_get(1, 1) == (1, 2, 3, 255)
+    ref = weakref.ref(canvas)
+    del canvas, widget, view
+    gc.collect()
+    assert ref() is None

@@ -6,6 +6,7 @@ kit's reason (velto_last_error)."""
 
 import ctypes
 import os
+import weakref
 
 from . import _lib
 from ._lib import THEME_FIELDS, WIDGET_ARGS, lib as _c
@@ -133,7 +134,8 @@ def icon_exists(name):
 
 class Canvas:
     """A pixel canvas. Destroyed by close(), by leaving a with block or when garbage collected; a view or a
-    wrapped canvas keeps what its pixels belong to alive."""
+    wrapped canvas keeps what its pixels belong to alive. Closing a canvas whose views, arrays or widgets
+    are still alive only closes it for Python: its pixels are freed once the last of them is gone."""
 
     def __init__(self, width, height):
         self._init(_c.velto_canvas_create(int(width), int(height)), None, "velto_canvas_create")
@@ -146,10 +148,17 @@ class Canvas:
 
     def _init(self, handle, owner, what):
         self._handle = None
+        self._pending = None
         if not handle:
             _fail(what)
         self._handle = handle
         self._owner = owner  # a parent canvas or a buffer the pixels live in
+        self._users = []  # weak references to the views, arrays and widgets that point into the pixels
+        if isinstance(owner, Canvas):
+            owner._use(self)
+
+    def _use(self, user):
+        self._users = [r for r in self._users if r() is not None] + [weakref.ref(user)]
 
     @property
     def _h(self):
@@ -161,11 +170,18 @@ class Canvas:
 
     def close(self):
         handle, self._handle = getattr(self, "_handle", None), None
-        if handle:
+        if not handle:
+            return
+        if any(r() is not None for r in self._users):
+            self._pending = handle  # still drawn on or read through: freed by __del__, after them
+        else:
             _c.velto_canvas_destroy(handle)
 
     def __del__(self):
         self.close()
+        handle, self._pending = getattr(self, "_pending", None), None
+        if handle:
+            _c.velto_canvas_destroy(handle)
 
     def __enter__(self):
         return self
@@ -251,6 +267,7 @@ class Canvas:
         span = ((h - 1) * stride + w) * 4
         raw = (ctypes.c_ubyte * span).from_address(ctypes.addressof(pointer.contents))
         raw._velto_canvas = self  # the ctypes array holds the canvas; NumPy holds the ctypes array
+        self._use(raw)
         flat = numpy.frombuffer(raw, dtype=numpy.uint8)
         return numpy.lib.stride_tricks.as_strided(flat, shape=(h, w, 4), strides=(stride * 4, 4, 1),
                                                   writeable=True)
@@ -318,9 +335,11 @@ class Canvas:
         if detail is None and cutout is None:
             status = _c.velto_draw_icon(self._h, _bytes(name), x, y, size, _cc(c))
         else:
+            if cutout is None:  # velto_draw_icon's: the pixel at (x, y), opaque black if transparent
+                under = self.pixel_get(x, y)
+                cutout = under if under.a else Color(0, 0, 0)
             status = _c.velto_draw_icon_ex(self._h, _bytes(name), x, y, size, _cc(c),
-                                           _cc(c if detail is None else detail),
-                                           _cc((0, 0, 0, 0) if cutout is None else cutout))
+                                           _cc(c if detail is None else detail), _cc(cutout))
         _check(status, "velto_draw_icon")
 
     def draw_icon_ex(self, name, x, y, size, c, detail, cutout):
@@ -489,6 +508,8 @@ class Widget:
                             % (kind, len(codes), len(args)))
         converted = [_bytes(a) if code == "s" else (float(a) if code == "d" else int(a))
                      for code, a in zip(codes, args)]
+        if not (canvas is None or isinstance(canvas, Canvas)) or not (theme is None or isinstance(theme, Theme)):
+            raise TypeError("Widget.%s needs a Canvas and a Theme" % kind)
         self._handle = None
         handle = getattr(_c, "velto_widget_" + kind)(canvas, theme, *converted)
         if not handle:
@@ -497,6 +518,8 @@ class Widget:
         self.kind = kind
         self.canvas = canvas  # the record points to both
         self.theme = theme
+        if canvas is not None:
+            canvas._use(self)
         self._data = None
 
     @property
