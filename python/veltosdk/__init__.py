@@ -365,6 +365,8 @@ class Canvas:
         """The number of differing pixels; a diff canvas of the same size gets the difference picture."""
         result = _c.velto_canvas_compare(self._h, other, diff)
         if result < 0:
+            if self.size == other.size:
+                _fail("velto_canvas_compare")
             raise VeltoError("velto_canvas_compare: the canvases are of different sizes (%dx%d, %dx%d)"
                              % (self.width, self.height, other.width, other.height))
         return result
