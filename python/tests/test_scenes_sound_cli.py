@@ -1,0 +1,100 @@
+import os
+import subprocess
+import sys
+
+import pytest
+
+import veltosdk
+from veltosdk import Canvas, Scene, VeltoError
+
+from conftest import SCENES
+
+SCENE = """{"width": 40, "height": 30, "theme": "light", "elements": [
+  {"widget": "button", "id": "ok", "text": "OK", "x": 2, "y": 2, "w": 20, "h": 10},
+  {"widget": "toggle", "id": "on", "x": 2, "y": 15, "w": 20, "h": 10, "on": true}]}"""
+
+
+def run_module(*args, **kw):
+    env = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    return subprocess.run([sys.executable, "-m", "veltosdk"] + [str(a) for a in args], capture_output=True,
+                          text=True, env=env, **kw)
+
+
+def test_scene_queries_and_states():
+    with Scene.parse(SCENE) as scene:
+        assert (scene.width, scene.height, scene.widget_count) == (40, 30, 2)
+        assert scene.find("on") == 1 and scene.find("none") is None
+        assert scene.widget_kind(0) == "button" and scene.widget_kind(1) == "toggle"
+        assert scene.widget_at(5, 5) == 0 and scene.widget_at(39, 29) is None
+        assert scene.get_active(1) and not scene.get_active(0)
+        before = scene.render()
+        scene.set_hover(0)
+        scene.set_active(1, False)
+        assert not scene.get_active(1)
+        canvas = Canvas(40, 30)
+        scene.draw(canvas)
+        assert canvas.compare(scene.render()) == 0 and canvas.compare(before) > 0
+        with pytest.raises(IndexError):
+            scene.set_hover(2)
+        with pytest.raises(IndexError):
+            scene.widget_kind(-1)
+
+
+def test_scene_failures_say_where(tmp_path):
+    with pytest.raises(VeltoError, match=r"^\d+:\d+ width: "):
+        Scene.parse('{"width": "wide", "height": 3, "elements": []}')
+    bad = tmp_path / "bad.json"
+    bad.write_text('{"width": 4,\n "height": 4, "elements": [{"widget": "nothing"}]}')
+    with pytest.raises(VeltoError, match=r"bad\.json:2:"):
+        Scene.load(bad)
+
+
+def test_sound_failures_raise_with_the_reason(resources):
+    with pytest.raises(VeltoError, match="velto_play_tone"):
+        veltosdk.play_tone(-1, 100)
+    with pytest.raises(VeltoError, match="nothing.wav"):
+        veltosdk.play_sound("nothing.wav")
+    with pytest.raises(VeltoError, match="nothing.ogg"):
+        veltosdk.play_music("nothing.ogg")
+    veltosdk.stop_music()
+
+
+@pytest.mark.parametrize("name", sorted(n for n in os.listdir(SCENES) if n.endswith(".json")))
+def test_render_equals_the_tool_pixel_for_pixel(name, tmp_path, velto_cli):
+    scene = os.path.join(SCENES, name)
+    subprocess.run([velto_cli, "render", scene, "-o", str(tmp_path / "c.png")], check=True)
+    with Scene.load(scene) as s:
+        mine = s.render()
+    tool = Canvas.load(tmp_path / "c.png")
+    assert mine.compare(tool) == 0 and mine.hash() == tool.hash()
+    done = run_module("render", scene, tmp_path / "py.png")
+    assert done.returncode == 0, done.stderr
+    assert (tmp_path / "py.png").read_bytes() == (tmp_path / "c.png").read_bytes()
+
+
+def test_module_icon_and_diff_match_the_tool(tmp_path, velto_cli):
+    for extra in ([], ["--detail", "#00ff00"]):
+        subprocess.run([velto_cli, "icon", "music", "--size", "24", "--color", "#1e3c96", *extra, "-o",
+                        str(tmp_path / "c.png")], check=True)
+        done = run_module("icon", "music", tmp_path / "py.png", "--size", 24, "--color", "#1e3c96", *extra)
+        assert done.returncode == 0, done.stderr
+        assert Canvas.load(tmp_path / "py.png").compare(Canvas.load(tmp_path / "c.png")) == 0
+    a = Canvas(4, 4)
+    a.save_png(tmp_path / "a.png")
+    a.set_pixel(1, 1, (255, 255, 255))
+    a.save_bmp_rgba(tmp_path / "b.bmp")
+    assert run_module("diff", tmp_path / "a.png", tmp_path / "a.png").returncode == 0
+    done = run_module("diff", tmp_path / "a.png", tmp_path / "b.bmp", tmp_path / "d.png")
+    c_done = subprocess.run([velto_cli, "diff", str(tmp_path / "a.png"), str(tmp_path / "b.bmp"), "-o",
+                             str(tmp_path / "cd.png")], capture_output=True)
+    assert (done.returncode, c_done.returncode) == (1, 1)
+    assert Canvas.load(tmp_path / "d.png").compare(Canvas.load(tmp_path / "cd.png")) == 0
+
+
+def test_module_failures_exit_2_with_the_reason(tmp_path):
+    done = run_module("render", tmp_path / "none.json", tmp_path / "out.png")
+    assert done.returncode == 2 and "none.json" in done.stderr and not (tmp_path / "out.png").exists()
+    done = run_module("icon", "no-such-icon", tmp_path / "i.png")
+    assert done.returncode == 2 and "no-such-icon" in done.stderr
+    assert run_module("render").returncode == 2
+    assert run_module("icons").stdout.split() == veltosdk.icon_names()

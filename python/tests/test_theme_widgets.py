@@ -1,0 +1,116 @@
+import gc
+import weakref
+
+import pytest
+
+import veltosdk
+from veltosdk import Canvas, Theme, VeltoError, Widget
+from veltosdk._lib import THEME_FIELDS
+
+
+def test_theme_palettes_attributes_and_files(tmp_path, resources):
+    dark, light = Theme.dark(), Theme.light()
+    assert dark != light and Theme() == dark
+    dark.accent = "#010203"
+    assert dark.accent == (1, 2, 3, 255)
+    with pytest.raises(AttributeError):
+        dark.colour = (1, 2, 3)
+    text = dark.format()
+    assert len(text) == 264 and Theme.parse(text) == dark
+    assert Theme.parse("{\"accent\": \"#ff0000\"}").accent == (255, 0, 0, 255)
+    dark.save_file(tmp_path / "t.theme")
+    assert (tmp_path / "t.theme").read_text() == text
+    assert Theme.load_file(tmp_path / "t.theme") == dark
+    light.save("mine.theme")
+    assert (resources / "UI" / "mine.theme").read_text() == light.format()
+    assert Theme.load("mine.theme") == light
+    copy = light.copy()
+    copy.error = (0, 0, 0)
+    assert light.error != copy.error
+    with pytest.raises(VeltoError, match="missing.theme"):
+        Theme.load_file(tmp_path / "missing.theme")
+    # each attribute is its own field of the C record, as the C formatter names it
+    for i, field in enumerate(THEME_FIELDS):
+        setattr(copy, field, (i, 16 * i, 255 - i))
+    lines = [line.replace(" ", "") for line in copy.format().splitlines()]
+    for i, field in enumerate(THEME_FIELDS):
+        assert '"%s":"#%02x%02x%02x"' % (field, i, 16 * i, 255 - i) in "".join(lines)
+
+
+# kind: the arguments after canvas and theme
+ARGS = {
+    "window": ("T", 1, 1, 40, 30), "panel": (1, 1, 20, 10), "label": ("L", 1, 1), "button": ("B", 1, 1, 20, 10),
+    "toggle": (1, 1, 20, 10, 1), "checkbox": ("C", 1, 1, 0), "slider": (1, 1, 30, 0.5),
+    "progress": (1, 1, 30, 6, 0.25), "textbox": ("t", 1, 1, 30, 10), "icon": ("heart", 1, 1, 16),
+    "image": ("none.bmp", 1, 1), "separator": (1, 1, 20), "card": (1, 1, 20, 10), "radio": ("R", 1, 1, 1),
+    "dropdown": ("D", 1, 1, 30, 10, 0), "spinner": (1, 1, 16, 0.3), "rating": (1, 1, 0.6),
+    "stepper": (1, 1, 40, 10, 3), "tabs": ("a|b", 1, 1, 40, 10, 1), "avatar": ("AL", 1, 1, 16),
+    "badge": (1, 1, 5), "titlebar": ("T", 1, 1, 40, 10), "list_item": ("x", "file", 1, 1, 40, 10, 0),
+    "menu": ("a|b", 1, 1, 40, 10, 0), "bars": (1, 1, 30, 20), "search": ("s", 1, 1, 40, 12),
+    "tooltip": ("tip", 1, 1), "statusbar": ("ok", 1, 1, 40, 10),
+}
+
+
+@pytest.mark.parametrize("kind", veltosdk.WIDGET_KINDS)
+def test_every_widget_kind_draws_inside_its_bounds(kind):
+    canvas, theme = Canvas(64, 48), Theme()
+    canvas.clear((0, 0, 0, 0))
+    widget = getattr(Widget, kind)(canvas, theme, *ARGS[kind])
+    assert widget.kind == kind
+    widget.set_hover(True)
+    widget.set_active(True)
+    widget.set_value(0.5)
+    if kind == "bars":
+        widget.set_data([0.2, 1.0, 0.5])
+    widget.draw()
+    x, y, w, h = widget.bounds
+    painted = [(px, py) for py in range(48) for px in range(64) if canvas.pixel_get(px, py) != (0, 0, 0, 0)]
+    assert all(x <= px < x + w and y <= py < y + h for px, py in painted)
+    assert bool(painted) == (kind != "image")  # no picture: nothing to paint
+    if w and h:
+        assert widget.hit(x, y) and not widget.hit(x + w, y)
+
+
+def test_widget_text_amount_failures_and_lifetimes():
+    canvas, theme = Canvas(60, 20), Theme()
+    label = Widget.label(canvas, theme, "ab", 0, 0)
+    assert label.bounds == (0, 0, 11, 7)
+    label.set_text("abcd")
+    assert label.bounds == (0, 0, 23, 7)
+    with pytest.raises(VeltoError):
+        Widget.panel(canvas, theme, 0, 0, 5, 5).set_text("x")
+    badge = Widget.badge(canvas, theme, 0, 0, 5)
+    badge.set_amount(123)
+    assert badge.bounds[2] > 14
+    with pytest.raises(TypeError):
+        Widget.button(canvas, theme, "too few")
+    with pytest.raises(VeltoError, match="velto_widget_button: canvas is NULL"):
+        Widget.button(None, theme, "B", 0, 0, 5, 5)
+    # the record points to canvas and theme: the widget keeps both
+    refs = weakref.ref(canvas), weakref.ref(theme)
+    del canvas, theme
+    gc.collect()
+    assert all(r() is not None for r in refs)
+    label.draw()
+    before = refs[0]().hash()
+    refs[1]().text = (255, 0, 0)  # a theme change shows in the next paint
+    label.draw()
+    assert refs[0]().hash() != before
+    label.close()
+    label.close()
+
+
+def test_closing_a_canvas_in_use_frees_it_after_its_users():
+    canvas = Canvas(20, 20)
+    view = canvas.view(5, 5, 10, 10)
+    widget = Widget.button(canvas, Theme(), "B", 0, 0, 10, 8)
+    canvas.close()  # the view and the widget still draw into its pixels
+    with pytest.raises(ValueError, match="closed"):
+        canvas.width
+    widget.draw()
+    view.fill_rect(0, 0, 2, 2, (1, 2, 3))
+    assert view.pixel_get(1, 1) == (1, 2, 3, 255)
+    ref = weakref.ref(canvas)
+    del canvas, widget, view
+    gc.collect()
+    assert ref() is None

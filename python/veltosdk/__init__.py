@@ -1,0 +1,704 @@
+"""VeltoSDK for Python: canvases, shapes, text, icons, themes, widgets, scenes and sound
+through ctypes over libveltosdk.so.0.
+
+A call whose C function reports a failure (-1 or NULL) raises VeltoError with the
+kit's reason (velto_last_error)."""
+
+import ctypes
+import os
+import weakref
+
+from . import _lib
+from ._lib import THEME_FIELDS, WIDGET_ARGS, lib as _c
+
+__all__ = ["VeltoError", "Color", "Canvas", "Theme", "Widget", "Scene", "WIDGET_KINDS", "version", "init",
+           "shutdown", "set_resource_path", "last_error", "text_width", "icon_names", "icon_exists",
+           "play_sound", "play_music", "stop_music", "play_tone", "color"]
+
+
+class VeltoError(RuntimeError):
+    """A kit call failed; the message is the kit's reason."""
+
+
+def last_error():
+    """The calling thread's last failure reason (velto_last_error)."""
+    return _c.velto_last_error().decode("utf-8", "replace")
+
+
+def _fail(what):
+    reason = last_error()
+    raise VeltoError(reason if reason else what + " failed")
+
+
+def _check(status, what):
+    if status < 0:
+        _fail(what)
+    return status
+
+
+def _bytes(text):
+    if text is None:
+        return None
+    if isinstance(text, bytes):
+        return text
+    return os.fsencode(text) if isinstance(text, os.PathLike) else str(text).encode("utf-8")
+
+
+# ---- colours ------------------------------------------------------------------------------------------------
+
+class Color(tuple):
+    """An (r, g, b, a) tuple of bytes; a = 255 is opaque."""
+
+    __slots__ = ()
+
+    def __new__(cls, r, g=None, b=None, a=255):
+        if g is None:
+            return color(r)
+        values = tuple(int(v) for v in (r, g, b, a))
+        for v in values:
+            if not 0 <= v <= 255:
+                raise ValueError("colour byte %d is not in 0..255" % v)
+        return tuple.__new__(cls, values)
+
+    r = property(lambda self: self[0])
+    g = property(lambda self: self[1])
+    b = property(lambda self: self[2])
+    a = property(lambda self: self[3])
+
+    def __repr__(self):
+        return "Color(%d, %d, %d, %d)" % self
+
+    def hex(self):
+        return "#%02x%02x%02x" % self[:3] + ("" if self[3] == 255 else "%02x" % self[3])
+
+
+def color(value):
+    """A Color from a Color, an (r, g, b[, a]) tuple, '#rrggbb' / '#rrggbbaa', or a velto_color."""
+    if isinstance(value, Color):
+        return value
+    if isinstance(value, _lib.Color):
+        return tuple.__new__(Color, (value.r, value.g, value.b, value.a))
+    if isinstance(value, str):
+        text = value[1:] if value.startswith("#") else value
+        if len(text) not in (6, 8):
+            raise ValueError("colour %r is not '#rrggbb' or '#rrggbbaa'" % value)
+        try:
+            parts = [int(text[i:i + 2], 16) for i in range(0, len(text), 2)]
+        except ValueError:
+            raise ValueError("colour %r is not '#rrggbb' or '#rrggbbaa'" % value) from None
+        return Color(*parts)
+    values = tuple(value)
+    if len(values) not in (3, 4):
+        raise ValueError("colour %r needs 3 or 4 bytes" % (value,))
+    return Color(*values)
+
+
+def _cc(value):
+    c = color(value)
+    return _lib.Color(*c)
+
+
+# ---- library ------------------------------------------------------------------------------------------------
+
+def version():
+    return _c.velto_version().decode()
+
+
+def init():
+    return _c.velto_init()
+
+
+def shutdown():
+    _c.velto_shutdown()
+
+
+def set_resource_path(path):
+    _check(_c.velto_set_resource_path(_bytes(path) if path is not None else None), "velto_set_resource_path")
+
+
+def text_width(text, scale=1):
+    return _c.velto_text_width_scaled(_bytes(text), scale)
+
+
+def icon_names():
+    count = ctypes.c_int(0)
+    names = _c.velto_icon_list(ctypes.byref(count))
+    return [names[i].decode() for i in range(count.value)]
+
+
+def icon_exists(name):
+    return bool(_c.velto_icon_exists(_bytes(name)))
+
+
+# ---- canvases -----------------------------------------------------------------------------------------------
+
+class Canvas:
+    """A pixel canvas. Destroyed by close(), by leaving a with block or when garbage collected; a view or a
+    wrapped canvas keeps what its pixels belong to alive. Closing a canvas whose views, arrays or widgets
+    are still alive only closes it for Python: its pixels are freed once the last of them is gone."""
+
+    def __init__(self, width, height):
+        self._init(_c.velto_canvas_create(int(width), int(height)), None, "velto_canvas_create")
+
+    @classmethod
+    def _adopt(cls, handle, owner, what):
+        self = cls.__new__(cls)
+        self._init(handle, owner, what)
+        return self
+
+    def _init(self, handle, owner, what):
+        self._handle = None
+        self._pending = None
+        if not handle:
+            _fail(what)
+        self._handle = handle
+        self._owner = owner  # a parent canvas or a buffer the pixels live in
+        self._users = []  # weak references to the views, arrays and widgets that point into the pixels
+        if isinstance(owner, Canvas):
+            owner._use(self)
+
+    def _use(self, user):
+        self._users = [r for r in self._users if r() is not None] + [weakref.ref(user)]
+
+    @property
+    def _h(self):
+        if not self._handle:
+            raise ValueError("the canvas is closed")
+        return self._handle
+
+    _as_parameter_ = _h
+
+    def close(self):
+        handle, self._handle = getattr(self, "_handle", None), None
+        if not handle:
+            return
+        if any(r() is not None for r in self._users):
+            self._pending = handle  # still drawn on or read through: freed by __del__, after them
+        else:
+            _c.velto_canvas_destroy(handle)
+
+    def __del__(self):
+        self.close()
+        handle, self._pending = getattr(self, "_pending", None), None
+        if handle:
+            _c.velto_canvas_destroy(handle)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    # -- making canvases
+    @classmethod
+    def wrap(cls, buffer, width, height, stride=None):
+        """A canvas over a writable buffer (bytearray, NumPy array, ...) of stride * height * 4 bytes, kept
+        alive by the canvas."""
+        stride = width if stride is None else stride
+        view = memoryview(buffer).cast("B")
+        if view.readonly:
+            raise ValueError("Canvas.wrap needs a writable buffer")
+        if len(view) < int(stride) * int(height) * 4:
+            raise ValueError("Canvas.wrap: the buffer holds %d bytes, %d needed"
+                             % (len(view), int(stride) * int(height) * 4))
+        address = ctypes.addressof((ctypes.c_ubyte * len(view)).from_buffer(view))
+        return cls._adopt(_c.velto_canvas_wrap(address, width, height, stride), (buffer, view),
+                          "velto_canvas_wrap")
+
+    @classmethod
+    def load(cls, path):
+        return cls._adopt(_c.velto_canvas_load(_bytes(path)), None, "velto_canvas_load")
+
+    @classmethod
+    def load_memory(cls, data):
+        data = bytes(data)
+        return cls._adopt(_c.velto_canvas_load_memory(data, len(data)), None, "velto_canvas_load_memory")
+
+    def view(self, x, y, w, h):
+        return Canvas._adopt(_c.velto_canvas_view(self._h, x, y, w, h), self, "velto_canvas_view")
+
+    def copy(self):
+        return Canvas._adopt(_c.velto_canvas_copy(self._h), None, "velto_canvas_copy")
+
+    # -- size and pixels
+    @property
+    def width(self):
+        return _c.velto_canvas_width(self._h)
+
+    @property
+    def height(self):
+        return _c.velto_canvas_height(self._h)
+
+    @property
+    def size(self):
+        return (self.width, self.height)
+
+    @property
+    def stride(self):
+        return _c.velto_canvas_stride(self._h)
+
+    def clear(self, c):
+        _c.velto_canvas_clear(self._h, _cc(c))
+
+    def pixel(self, x, y, c=None):
+        """Sets (x, y) to c, or with no colour gives the pixel ({0,0,0,0} outside)."""
+        if c is None:
+            return self.pixel_get(x, y)
+        _c.velto_canvas_pixel(self._h, x, y, _cc(c))
+
+    def set_pixel(self, x, y, c):
+        _c.velto_canvas_pixel(self._h, x, y, _cc(c))
+
+    def pixel_get(self, x, y):
+        return color(_c.velto_canvas_pixel_get(self._h, x, y))
+
+    get_pixel = pixel_get
+
+    @property
+    def array(self):
+        """A zero-copy NumPy view of the pixels, shape (height, width, 4), uint8, rows stride pixels apart;
+        it keeps the canvas alive."""
+        try:
+            import numpy
+        except ImportError as error:
+            raise ImportError("Canvas.array needs NumPy (Debian: python3-numpy)") from error
+        pointer = _c.velto_canvas_pixels(self._h)
+        h, w, stride = self.height, self.width, self.stride
+        span = ((h - 1) * stride + w) * 4
+        raw = (ctypes.c_ubyte * span).from_address(ctypes.addressof(pointer.contents))
+        raw._velto_canvas = self  # the ctypes array holds the canvas; NumPy holds the ctypes array
+        self._use(raw)
+        flat = numpy.frombuffer(raw, dtype=numpy.uint8)
+        return numpy.lib.stride_tricks.as_strided(flat, shape=(h, w, 4), strides=(stride * 4, 4, 1),
+                                                  writeable=True)
+
+    def tobytes(self):
+        """The pixels as width * height * 4 bytes r, g, b, a, top row first (without the stride's gaps)."""
+        pointer = _c.velto_canvas_pixels(self._h)
+        h, w, stride = self.height, self.width, self.stride
+        base = ctypes.addressof(pointer.contents)
+        return b"".join(ctypes.string_at(base + y * stride * 4, w * 4) for y in range(h))
+
+    def to_pil(self):
+        """A new RGBA Pillow image with the canvas's pixels."""
+        try:
+            from PIL import Image
+        except ImportError as error:
+            raise ImportError("Canvas.to_pil needs Pillow (Debian: python3-pil)") from error
+        return Image.frombytes("RGBA", self.size, self.tobytes())
+
+    @classmethod
+    def from_pil(cls, image):
+        """A new canvas with the pixels of a Pillow image, converted to RGBA."""
+        image = image.convert("RGBA") if image.mode != "RGBA" else image
+        canvas = cls(*image.size)
+        data = image.tobytes()
+        ctypes.memmove(ctypes.addressof(_c.velto_canvas_pixels(canvas).contents), data, len(data))
+        return canvas
+
+    # -- shapes
+    def line(self, x0, y0, x1, y1, c):
+        _c.velto_canvas_line(self._h, x0, y0, x1, y1, _cc(c))
+
+    def thick_line(self, x0, y0, x1, y1, thickness, c):
+        _c.velto_canvas_thick_line(self._h, x0, y0, x1, y1, thickness, _cc(c))
+
+    def rect(self, x, y, w, h, c):
+        _c.velto_canvas_rect(self._h, x, y, w, h, _cc(c))
+
+    def fill_rect(self, x, y, w, h, c):
+        _c.velto_canvas_fill_rect(self._h, x, y, w, h, _cc(c))
+
+    def fill_rounded_rect(self, x, y, w, h, radius, c):
+        _c.velto_canvas_fill_rounded_rect(self._h, x, y, w, h, radius, _cc(c))
+
+    def circle(self, cx, cy, r, c):
+        _c.velto_canvas_circle(self._h, cx, cy, r, _cc(c))
+
+    def fill_circle(self, cx, cy, r, c):
+        _c.velto_canvas_fill_circle(self._h, cx, cy, r, _cc(c))
+
+    def fill_triangle(self, x0, y0, x1, y1, x2, y2, c):
+        _c.velto_canvas_fill_triangle(self._h, x0, y0, x1, y1, x2, y2, _cc(c))
+
+    # -- text, icons, pictures
+    def text(self, text, x, y, c, scale=1):
+        _c.velto_text_draw_scaled(self._h, _bytes(text), x, y, scale, _cc(c))
+
+    def text_scaled(self, text, x, y, scale, c):
+        _c.velto_text_draw_scaled(self._h, _bytes(text), x, y, scale, _cc(c))
+
+    text_width = staticmethod(text_width)
+
+    def draw_icon(self, name, x, y, size, c, detail=None, cutout=None):
+        """The named icon; with detail and cutout colours velto_draw_icon_ex."""
+        if detail is None and cutout is None:
+            status = _c.velto_draw_icon(self._h, _bytes(name), x, y, size, _cc(c))
+        else:
+            if cutout is None:  # velto_draw_icon's: the pixel at (x, y), opaque black if transparent
+                under = self.pixel_get(x, y)
+                cutout = under if under.a else Color(0, 0, 0)
+            status = _c.velto_draw_icon_ex(self._h, _bytes(name), x, y, size, _cc(c),
+                                           _cc(c if detail is None else detail), _cc(cutout))
+        _check(status, "velto_draw_icon")
+
+    def draw_icon_ex(self, name, x, y, size, c, detail, cutout):
+        _check(_c.velto_draw_icon_ex(self._h, _bytes(name), x, y, size, _cc(c), _cc(detail), _cc(cutout)),
+               "velto_draw_icon_ex")
+
+    def bitmap(self, name, x, y):
+        """The BMP picture Icons/name of the resource root (velto_icon_draw_bitmap)."""
+        _check(_c.velto_icon_draw_bitmap(self._h, _bytes(name), x, y), "velto_icon_draw_bitmap")
+
+    draw_bitmap = bitmap
+
+    def blit(self, src, dx=0, dy=0, sx=0, sy=0, w=None, h=None):
+        _c.velto_canvas_blit(self._h, dx, dy, src, sx, sy, src.width if w is None else w,
+                             src.height if h is None else h)
+
+    def blit_keyed(self, src, dx=0, dy=0, sx=0, sy=0, w=None, h=None):
+        _c.velto_canvas_blit_keyed(self._h, dx, dy, src, sx, sy, src.width if w is None else w,
+                                   src.height if h is None else h)
+
+    # -- comparing, files
+    def compare(self, other, diff=None):
+        """The number of differing pixels; a diff canvas of the same size gets the difference picture."""
+        result = _c.velto_canvas_compare(self._h, other, diff)
+        if result < 0:
+            if self.size == other.size:
+                _fail("velto_canvas_compare")
+            raise VeltoError("velto_canvas_compare: the canvases are of different sizes (%dx%d, %dx%d)"
+                             % (self.width, self.height, other.width, other.height))
+        return result
+
+    def hash(self):
+        return _c.velto_canvas_hash(self._h)
+
+    def save_bmp(self, path):
+        _check(_c.velto_canvas_save_bmp(self._h, _bytes(path)), "velto_canvas_save_bmp")
+
+    def save_bmp_rgba(self, path):
+        _check(_c.velto_canvas_save_bmp_rgba(self._h, _bytes(path)), "velto_canvas_save_bmp_rgba")
+
+    def save_png(self, path):
+        _check(_c.velto_canvas_save_png(self._h, _bytes(path)), "velto_canvas_save_png")
+
+    def save(self, path):
+        """save_png, or save_bmp_rgba for a name ending in .bmp."""
+        if os.fspath(path).lower().endswith((".bmp", b".bmp") if isinstance(path, bytes) else ".bmp"):
+            self.save_bmp_rgba(path)
+        else:
+            self.save_png(path)
+
+    def _encoded(self, status, data, size, what):
+        try:
+            _check(status, what)
+            return ctypes.string_at(data.value, size.value)
+        finally:
+            _c.velto_free(data)
+
+    def encode_bmp(self, with_alpha=False):
+        data, size = ctypes.c_void_p(), ctypes.c_size_t()
+        status = _c.velto_canvas_encode_bmp(self._h, 1 if with_alpha else 0, ctypes.byref(data), ctypes.byref(size))
+        return self._encoded(status, data, size, "velto_canvas_encode_bmp")
+
+    def encode_png(self):
+        data, size = ctypes.c_void_p(), ctypes.c_size_t()
+        status = _c.velto_canvas_encode_png(self._h, ctypes.byref(data), ctypes.byref(size))
+        return self._encoded(status, data, size, "velto_canvas_encode_png")
+
+    def __repr__(self):
+        if not self._handle:
+            return "<veltosdk.Canvas closed>"
+        return "<veltosdk.Canvas %dx%d stride %d>" % (self.width, self.height, self.stride)
+
+
+# ---- themes -------------------------------------------------------------------------------------------------
+
+class Theme:
+    """Nine theme colours, held in a velto_theme that widgets point to."""
+
+    def __init__(self, light=False):
+        object.__setattr__(self, "_struct", _lib.ThemeStruct())
+        (_c.velto_theme_light if light else _c.velto_theme_default)(self._struct)
+
+    @property
+    def _h(self):
+        return ctypes.pointer(self._struct)
+
+    _as_parameter_ = _h
+
+    @classmethod
+    def dark(cls):
+        return cls(False)
+
+    default = dark
+
+    @classmethod
+    def light(cls):
+        return cls(True)
+
+    @classmethod
+    def parse(cls, text, base=None):
+        """A theme from theme-file text, over the dark theme (or a copy of base)."""
+        theme = cls() if base is None else base.copy()
+        _check(_c.velto_theme_parse(theme, _bytes(text)), "velto_theme_parse")
+        return theme
+
+    @classmethod
+    def load_file(cls, path, base=None):
+        theme = cls() if base is None else base.copy()
+        _check(_c.velto_theme_load_file(theme, _bytes(path)), "velto_theme_load_file")
+        return theme
+
+    @classmethod
+    def load(cls, name, base=None):
+        """The theme file UI/name of the resource root."""
+        theme = cls() if base is None else base.copy()
+        _check(_c.velto_theme_load(theme, _bytes(name)), "velto_theme_load")
+        return theme
+
+    def save(self, name):
+        _check(_c.velto_theme_save(self._h, _bytes(name)), "velto_theme_save")
+
+    def save_file(self, path):
+        _check(_c.velto_theme_save_file(self._h, _bytes(path)), "velto_theme_save_file")
+
+    def format(self):
+        buf = ctypes.create_string_buffer(265)
+        _check(_c.velto_theme_format(self._h, buf, len(buf)), "velto_theme_format")
+        return buf.value.decode()
+
+    def copy(self):
+        other = Theme()
+        ctypes.pointer(other._struct)[0] = self._struct
+        return other
+
+    def __getattr__(self, name):
+        if name in THEME_FIELDS:
+            return color(getattr(self._struct, name))
+        raise AttributeError(name)
+
+    def __setattr__(self, name, value):
+        if name in THEME_FIELDS:
+            setattr(self._struct, name, _cc(value))
+        else:
+            raise AttributeError("a Theme has only the colours " + ", ".join(THEME_FIELDS))
+
+    def __eq__(self, other):
+        return isinstance(other, Theme) and bytes(self._struct) == bytes(other._struct)
+
+    def __repr__(self):
+        return "Theme(%s)" % ", ".join("%s=%r" % (f, getattr(self, f).hex()) for f in THEME_FIELDS)
+
+
+# ---- widgets ------------------------------------------------------------------------------------------------
+
+WIDGET_KINDS = tuple(WIDGET_ARGS)  # in the order of velto_widget_kind
+
+
+class Widget:
+    """A widget record; it keeps its canvas and theme alive. Make one with Widget.button(canvas, theme, ...)
+    and the other factories, one per kind, taking the C constructor's arguments after canvas and theme."""
+
+    def __init__(self, kind, canvas, theme, *args):
+        if kind not in WIDGET_ARGS:
+            raise ValueError("unknown widget kind %r" % (kind,))
+        codes = WIDGET_ARGS[kind]
+        if len(args) != len(codes):
+            raise TypeError("Widget.%s takes %d arguments after canvas and theme, %d given"
+                            % (kind, len(codes), len(args)))
+        converted = [_bytes(a) if code == "s" else (float(a) if code == "d" else int(a))
+                     for code, a in zip(codes, args)]
+        if not (canvas is None or isinstance(canvas, Canvas)) or not (theme is None or isinstance(theme, Theme)):
+            raise TypeError("Widget.%s needs a Canvas and a Theme" % kind)
+        self._handle = None
+        handle = getattr(_c, "velto_widget_" + kind)(canvas, theme, *converted)
+        if not handle:
+            _fail("velto_widget_" + kind)
+        self._handle = handle
+        self.kind = kind
+        self.canvas = canvas  # the record points to both
+        self.theme = theme
+        if canvas is not None:
+            canvas._use(self)
+        self._data = None
+
+    @property
+    def _h(self):
+        if not self._handle:
+            raise ValueError("the widget is closed")
+        return self._handle
+
+    _as_parameter_ = _h
+
+    def close(self):
+        handle, self._handle = getattr(self, "_handle", None), None
+        if handle:
+            _c.velto_widget_destroy(handle)
+
+    def __del__(self):
+        self.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def set_hover(self, hover=True):
+        _c.velto_widget_set_hover(self._h, 1 if hover else 0)
+
+    def set_active(self, active=True):
+        _c.velto_widget_set_active(self._h, 1 if active else 0)
+
+    def set_value(self, value):
+        _c.velto_widget_set_value(self._h, float(value))
+
+    def set_amount(self, amount):
+        _c.velto_widget_set_amount(self._h, int(amount))
+
+    def set_data(self, values):
+        values = [float(v) for v in values]
+        array = (ctypes.c_double * len(values))(*values)
+        _c.velto_widget_set_data(self._h, array, len(values))
+
+    def set_text(self, text):
+        _check(_c.velto_widget_set_text(self._h, _bytes(text)), "velto_widget_set_text")
+
+    def draw(self):
+        _c.velto_widget_draw(self._h)
+
+    @property
+    def bounds(self):
+        """(x, y, w, h), the box the widget paints in."""
+        box = [ctypes.c_int() for _ in range(4)]
+        _check(_c.velto_widget_bounds(self._h, *[ctypes.byref(v) for v in box]), "velto_widget_bounds")
+        return tuple(v.value for v in box)
+
+    def hit(self, x, y):
+        return bool(_c.velto_widget_hit(self._h, x, y))
+
+    def __repr__(self):
+        return "<veltosdk.Widget %s>" % self.kind
+
+
+def _factory(kind):
+    def make(canvas, theme, *args):
+        return Widget(kind, canvas, theme, *args)
+    make.__name__ = kind
+    make.__doc__ = "velto_widget_%s(canvas, theme, %s)" % (kind, ", ".join(WIDGET_ARGS[kind]))
+    return staticmethod(make)
+
+
+for _kind in WIDGET_ARGS:
+    setattr(Widget, _kind, _factory(_kind))
+
+
+# ---- scenes -------------------------------------------------------------------------------------------------
+
+class Scene:
+    """A scene read from JSON text (Scene.parse) or a file (Scene.load)."""
+
+    def __init__(self, handle, what):
+        self._handle = None
+        if not handle:
+            _fail(what)
+        self._handle = handle
+
+    @classmethod
+    def parse(cls, text):
+        return cls(_c.velto_scene_parse(_bytes(text)), "velto_scene_parse")
+
+    @classmethod
+    def load(cls, path):
+        return cls(_c.velto_scene_load(_bytes(path)), "velto_scene_load")
+
+    @property
+    def _h(self):
+        if not self._handle:
+            raise ValueError("the scene is closed")
+        return self._handle
+
+    _as_parameter_ = _h
+
+    def close(self):
+        handle, self._handle = getattr(self, "_handle", None), None
+        if handle:
+            _c.velto_scene_destroy(handle)
+
+    def __del__(self):
+        self.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    @property
+    def width(self):
+        return _c.velto_scene_width(self._h)
+
+    @property
+    def height(self):
+        return _c.velto_scene_height(self._h)
+
+    def draw(self, canvas):
+        _check(_c.velto_scene_draw(self._h, canvas), "velto_scene_draw")
+
+    def render(self):
+        return Canvas._adopt(_c.velto_scene_render(self._h), None, "velto_scene_render")
+
+    @property
+    def widget_count(self):
+        return _c.velto_scene_widget_count(self._h)
+
+    def widget_at(self, x, y):
+        """The topmost widget's index at (x, y), or None."""
+        index = _c.velto_scene_widget_at(self._h, x, y)
+        return None if index < 0 else index
+
+    def find(self, id):
+        """The index of the widget with this id, or None."""
+        index = _c.velto_scene_find(self._h, _bytes(id))
+        return None if index < 0 else index
+
+    def widget_kind(self, index):
+        """The kind's name ("button", ...) of widget index."""
+        kind = _c.velto_scene_widget_kind(self._h, index)
+        if kind < 0:
+            raise IndexError("scene widget %d out of range" % index)
+        return WIDGET_KINDS[kind]
+
+    def _index(self, status, index):
+        if status < 0:
+            raise IndexError("scene widget %d out of range" % index)
+        return status
+
+    def set_hover(self, index, hover=True):
+        self._index(_c.velto_scene_set_hover(self._h, index, 1 if hover else 0), index)
+
+    def set_active(self, index, active=True):
+        self._index(_c.velto_scene_set_active(self._h, index, 1 if active else 0), index)
+
+    def get_active(self, index):
+        return bool(self._index(_c.velto_scene_get_active(self._h, index), index))
+
+
+# ---- sound --------------------------------------------------------------------------------------------------
+
+def play_sound(name):
+    _check(_c.velto_play_sound(_bytes(name)), "velto_play_sound")
+
+
+def play_music(name):
+    _check(_c.velto_play_music(_bytes(name)), "velto_play_music")
+
+
+def stop_music():
+    _c.velto_stop_music()
+
+
+def play_tone(frequency_hz, duration_ms):
+    _check(_c.velto_play_tone(float(frequency_hz), int(duration_ms)), "velto_play_tone")

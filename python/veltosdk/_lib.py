@@ -1,0 +1,167 @@
+"""The ctypes declarations of libveltosdk.so.0 and how the library is found."""
+
+import ctypes
+import ctypes.util
+import os
+
+
+class Color(ctypes.Structure):
+    """velto_color: four bytes r, g, b, a (a = 255 is opaque)."""
+
+    _fields_ = [("r", ctypes.c_ubyte), ("g", ctypes.c_ubyte), ("b", ctypes.c_ubyte), ("a", ctypes.c_ubyte)]
+
+
+THEME_FIELDS = ("background", "surface", "text", "accent", "border", "button", "button_hover", "button_text",
+                "error")
+
+
+class ThemeStruct(ctypes.Structure):
+    """velto_theme: the nine theme colours in the header's order."""
+
+    _fields_ = [(name, Color) for name in THEME_FIELDS]
+
+
+c_canvas_p = ctypes.c_void_p
+c_widget_p = ctypes.c_void_p
+c_scene_p = ctypes.c_void_p
+_int = ctypes.c_int
+_str = ctypes.c_char_p
+_theme_p = ctypes.POINTER(ThemeStruct)
+_double = ctypes.c_double
+
+# name: (result type, argument types)
+_FUNCTIONS = {
+    "velto_init": (_int, []),
+    "velto_version": (_str, []),
+    "velto_shutdown": (None, []),
+    "velto_set_resource_path": (_int, [_str]),
+    "velto_last_error": (_str, []),
+    "velto_canvas_create": (c_canvas_p, [_int, _int]),
+    "velto_canvas_destroy": (None, [c_canvas_p]),
+    "velto_canvas_width": (_int, [c_canvas_p]),
+    "velto_canvas_height": (_int, [c_canvas_p]),
+    "velto_canvas_clear": (None, [c_canvas_p, Color]),
+    "velto_canvas_pixel": (None, [c_canvas_p, _int, _int, Color]),
+    "velto_canvas_pixel_get": (Color, [c_canvas_p, _int, _int]),
+    "velto_canvas_pixels": (ctypes.POINTER(Color), [c_canvas_p]),
+    "velto_canvas_stride": (_int, [c_canvas_p]),
+    "velto_canvas_wrap": (c_canvas_p, [ctypes.c_void_p, _int, _int, _int]),
+    "velto_canvas_view": (c_canvas_p, [c_canvas_p, _int, _int, _int, _int]),
+    "velto_canvas_copy": (c_canvas_p, [c_canvas_p]),
+    "velto_canvas_blit": (None, [c_canvas_p, _int, _int, c_canvas_p, _int, _int, _int, _int]),
+    "velto_canvas_blit_keyed": (None, [c_canvas_p, _int, _int, c_canvas_p, _int, _int, _int, _int]),
+    "velto_canvas_compare": (ctypes.c_longlong, [c_canvas_p, c_canvas_p, c_canvas_p]),
+    "velto_canvas_hash": (ctypes.c_uint64, [c_canvas_p]),
+    "velto_canvas_line": (None, [c_canvas_p, _int, _int, _int, _int, Color]),
+    "velto_canvas_rect": (None, [c_canvas_p, _int, _int, _int, _int, Color]),
+    "velto_canvas_fill_rect": (None, [c_canvas_p, _int, _int, _int, _int, Color]),
+    "velto_canvas_circle": (None, [c_canvas_p, _int, _int, _int, Color]),
+    "velto_canvas_fill_circle": (None, [c_canvas_p, _int, _int, _int, Color]),
+    "velto_canvas_fill_triangle": (None, [c_canvas_p, _int, _int, _int, _int, _int, _int, Color]),
+    "velto_canvas_thick_line": (None, [c_canvas_p, _int, _int, _int, _int, _int, Color]),
+    "velto_canvas_fill_rounded_rect": (None, [c_canvas_p, _int, _int, _int, _int, _int, Color]),
+    "velto_canvas_save_bmp": (_int, [c_canvas_p, _str]),
+    "velto_canvas_save_bmp_rgba": (_int, [c_canvas_p, _str]),
+    "velto_canvas_save_png": (_int, [c_canvas_p, _str]),
+    "velto_canvas_encode_bmp": (_int, [c_canvas_p, _int, ctypes.POINTER(ctypes.c_void_p),
+                                       ctypes.POINTER(ctypes.c_size_t)]),
+    "velto_canvas_encode_png": (_int, [c_canvas_p, ctypes.POINTER(ctypes.c_void_p), ctypes.POINTER(ctypes.c_size_t)]),
+    "velto_free": (None, [ctypes.c_void_p]),
+    "velto_canvas_load": (c_canvas_p, [_str]),
+    "velto_canvas_load_memory": (c_canvas_p, [ctypes.c_char_p, ctypes.c_size_t]),
+    "velto_text_width": (_int, [_str]),
+    "velto_text_draw": (None, [c_canvas_p, _str, _int, _int, Color]),
+    "velto_text_width_scaled": (_int, [_str, _int]),
+    "velto_text_draw_scaled": (None, [c_canvas_p, _str, _int, _int, _int, Color]),
+    "velto_icon_draw_bitmap": (_int, [c_canvas_p, _str, _int, _int]),
+    "velto_icon_list": (ctypes.POINTER(ctypes.c_char_p), [ctypes.POINTER(_int)]),
+    "velto_icon_exists": (_int, [_str]),
+    "velto_draw_icon": (_int, [c_canvas_p, _str, _int, _int, _int, Color]),
+    "velto_draw_icon_ex": (_int, [c_canvas_p, _str, _int, _int, _int, Color, Color, Color]),
+    "velto_theme_default": (None, [_theme_p]),
+    "velto_theme_light": (None, [_theme_p]),
+    "velto_theme_load": (_int, [_theme_p, _str]),
+    "velto_theme_save": (_int, [_theme_p, _str]),
+    "velto_theme_load_file": (_int, [_theme_p, _str]),
+    "velto_theme_save_file": (_int, [_theme_p, _str]),
+    "velto_theme_parse": (_int, [_theme_p, _str]),
+    "velto_theme_format": (_int, [_theme_p, ctypes.c_char_p, ctypes.c_size_t]),
+    "velto_widget_set_hover": (None, [c_widget_p, _int]),
+    "velto_widget_set_active": (None, [c_widget_p, _int]),
+    "velto_widget_set_value": (None, [c_widget_p, _double]),
+    "velto_widget_set_amount": (None, [c_widget_p, _int]),
+    "velto_widget_set_data": (None, [c_widget_p, ctypes.POINTER(_double), _int]),
+    "velto_widget_destroy": (None, [c_widget_p]),
+    "velto_widget_draw": (None, [c_widget_p]),
+    "velto_widget_bounds": (_int, [c_widget_p] + [ctypes.POINTER(_int)] * 4),
+    "velto_widget_hit": (_int, [c_widget_p, _int, _int]),
+    "velto_widget_set_text": (_int, [c_widget_p, _str]),
+    "velto_scene_parse": (c_scene_p, [_str]),
+    "velto_scene_load": (c_scene_p, [_str]),
+    "velto_scene_destroy": (None, [c_scene_p]),
+    "velto_scene_width": (_int, [c_scene_p]),
+    "velto_scene_height": (_int, [c_scene_p]),
+    "velto_scene_draw": (_int, [c_scene_p, c_canvas_p]),
+    "velto_scene_render": (c_canvas_p, [c_scene_p]),
+    "velto_scene_widget_count": (_int, [c_scene_p]),
+    "velto_scene_widget_at": (_int, [c_scene_p, _int, _int]),
+    "velto_scene_find": (_int, [c_scene_p, _str]),
+    "velto_scene_widget_kind": (_int, [c_scene_p, _int]),
+    "velto_scene_set_hover": (_int, [c_scene_p, _int, _int]),
+    "velto_scene_set_active": (_int, [c_scene_p, _int, _int]),
+    "velto_scene_get_active": (_int, [c_scene_p, _int]),
+    "velto_play_sound": (_int, [_str]),
+    "velto_play_music": (_int, [_str]),
+    "velto_stop_music": (None, []),
+    "velto_play_tone": (_int, [_double, _int]),
+}
+
+# The widget constructors: name -> the arguments after canvas and theme, each "s" (text, may be None),
+# "i" (int) or "d" (double), in the header's order.
+WIDGET_ARGS = {
+    "window": "siiii", "panel": "iiii", "label": "sii", "button": "siiii", "toggle": "iiiii",
+    "checkbox": "siii", "slider": "iiid", "progress": "iiiid", "textbox": "siiii", "icon": "siii",
+    "image": "sii", "separator": "iii", "card": "iiii", "radio": "siii", "dropdown": "siiiii",
+    "spinner": "iiid", "rating": "iid", "stepper": "iiiii", "tabs": "siiiii", "avatar": "siii",
+    "badge": "iii", "titlebar": "siiii", "list_item": "ssiiiii", "menu": "siiiii", "bars": "iiii",
+    "search": "siiii", "tooltip": "sii", "statusbar": "siiii",
+}
+_CODES = {"s": _str, "i": _int, "d": _double}
+for _kind, _args in WIDGET_ARGS.items():
+    _FUNCTIONS["velto_widget_" + _kind] = (c_widget_p, [c_canvas_p, _theme_p] + [_CODES[c] for c in _args])
+
+
+def _candidates():
+    path = os.environ.get("VELTOSDK_LIBRARY")
+    if path:
+        return [path]
+    here = os.path.dirname(os.path.abspath(__file__))
+    names = [os.path.join(here, "libveltosdk.so.0")]
+    found = ctypes.util.find_library("veltosdk")
+    if found:
+        names.append(found)
+    names.append("libveltosdk.so.0")
+    return names
+
+
+def _load():
+    reasons = []
+    for name in _candidates():
+        if os.sep in name and not os.path.exists(name):
+            reasons.append("%s: no such file" % name)
+            continue
+        try:
+            lib = ctypes.CDLL(name)
+        except OSError as error:
+            reasons.append(str(error))
+            continue
+        for func, (restype, argtypes) in _FUNCTIONS.items():
+            f = getattr(lib, func)
+            f.restype = restype
+            f.argtypes = argtypes
+        return lib
+    raise ImportError("veltosdk: cannot load libveltosdk.so.0 (set VELTOSDK_LIBRARY to its path): "
+                      + "; ".join(reasons))
+
+
+lib = _load()
