@@ -35,53 +35,83 @@ namespace velto {
 
 /* ---- library --------------------------------------------------------- */
 
+/** Marks the kit initialised and logs it unless it already is (velto_init); always 0. */
 inline int init() { return velto_init(); }
+/** Logs the close if initialised, keeping the resource root (velto_shutdown). */
 inline void shutdown() { velto_shutdown(); }
+/** The static text "0.1.0" (velto_version). */
 inline std::string_view version() { return velto_version(); }
-/* the resource root; false for out of memory (the old root kept) */
+/** Sets the resource root (velto_set_resource_path; "" restores the default); false for out of memory, the old root
+ * kept. */
 inline bool set_resource_path(std::string_view path) { return velto_set_resource_path(std::string(path).c_str()) == 0; }
-/* the reason of the calling thread's last failing call; valid until the thread's next kit call, and
- * NUL-terminated at data() + size() (it views velto_last_error's text), so data() may go to printf */
+/** The reason of the calling thread's last failing call; valid until the thread's next kit call, and
+ * NUL-terminated at data() + size() (it views velto_last_error's text), so data() may go to printf. */
 inline std::string_view last_error() { return velto_last_error(); }
 
 /* ---- colours --------------------------------------------------------- */
 
-/* One colour: r, g, b, a as velto_color, converting to and from it. */
+/** One colour: r, g, b, a as velto_color, converting to and from it. */
 struct Color {
     unsigned char r = 0, g = 0, b = 0, a = 0;
+    /** @var r
+     *  red, 0 to 255 */
+    /** @var g
+     *  green, 0 to 255 */
+    /** @var b
+     *  blue, 0 to 255 */
+    /** @var a
+     *  alpha, 0 to 255; 255 is opaque */
 
+    /** All four bytes 0: transparent black. */
     constexpr Color() = default;
-    /* 0xRRGGBB, opaque */
+    /** From 0xRRGGBB, opaque (a = 255); the top byte is ignored. */
     constexpr explicit Color(std::uint32_t rgb)
         : r(static_cast<unsigned char>((rgb >> 16) & 0xFFu)), g(static_cast<unsigned char>((rgb >> 8) & 0xFFu)),
           b(static_cast<unsigned char>(rgb & 0xFFu)), a(255) {}
+    /** From the four bytes, opaque unless alpha is given. */
     constexpr Color(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha = 255)
         : r(red), g(green), b(blue), a(alpha) {}
+    /** From a C colour, byte for byte. */
     constexpr Color(velto_color c) : r(c.r), g(c.g), b(c.b), a(c.a) {}
+    /** To a C colour, byte for byte. */
     constexpr operator velto_color() const { return velto_color{r, g, b, a}; }
 };
 
+/** True when all four bytes are equal. */
 constexpr bool operator==(Color x, Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
+/** True when any of the four bytes differs. */
 constexpr bool operator!=(Color x, Color y) { return !(x == y); }
 
-/* A box in pixels, as velto_widget_bounds gives it. */
+/** A box in pixels, as velto_widget_bounds gives it. */
 struct Box {
     int x = 0, y = 0, w = 0, h = 0;
+    /** @var x
+     *  the left column */
+    /** @var y
+     *  the top row */
+    /** @var w
+     *  the width in pixels */
+    /** @var h
+     *  the height in pixels */
 };
 
+/** True when x, y, w and h are all equal. */
 constexpr bool operator==(Box p, Box q) { return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h; }
+/** True when any of x, y, w and h differs. */
 constexpr bool operator!=(Box p, Box q) { return !(p == q); }
 
 /* ---- text ------------------------------------------------------------ */
 
+/** 6 * bytes - 1 pixels, 0 for "", saturating at INT_MAX (velto_text_width). */
 inline int text_width(std::string_view text) { return velto_text_width(std::string(text).c_str()); }
+/** scale * text_width(text), saturating at INT_MAX; 0 if scale < 1 (velto_text_width_scaled). */
 inline int text_width_scaled(std::string_view text, int scale) {
     return velto_text_width_scaled(std::string(text).c_str(), scale);
 }
 
 /* ---- canvas ---------------------------------------------------------- */
 
-/* Owns one C canvas: one with its own pixels, one over the caller's memory
+/** Owns one C canvas: one with its own pixels, one over the caller's memory
  * (wrap) or a view onto a rectangle of another canvas (view). Destroying a
  * wrapped canvas or a view frees only its record. A view shares its parent's
  * pixels: the parent Canvas (and a wrapped canvas's memory) must outlive
@@ -89,12 +119,17 @@ inline int text_width_scaled(std::string_view text, int scale) {
  * canvas, so its views stay valid while the moved-to object lives. */
 class Canvas {
 public:
+    /** An empty Canvas: every call does nothing or gives the neutral result. */
     Canvas() = default;
-    /* takes ownership of a canvas from the C interface (NULL: an empty Canvas) */
+    /** Takes ownership of a canvas from the C interface (NULL: an empty Canvas). */
     explicit Canvas(velto_canvas *canvas) : c_(canvas) {}
+    /** Not copyable: use copy() for a canvas of its own pixels. */
     Canvas(const Canvas &) = delete;
+    /** Not copyable. */
     Canvas &operator=(const Canvas &) = delete;
+    /** Takes other's canvas, leaving other empty. */
     Canvas(Canvas &&other) noexcept : c_(other.release()) {}
+    /** Destroys this canvas and takes other's, leaving other empty; nothing for a self-move. */
     Canvas &operator=(Canvas &&other) noexcept {
         if (this != &other) {
             velto_canvas_destroy(c_);
@@ -102,103 +137,140 @@ public:
         }
         return *this;
     }
+    /** Destroys the canvas (velto_canvas_destroy); nothing if empty. */
     ~Canvas() { velto_canvas_destroy(c_); }
 
-    /* opaque black; empty if a size < 1 or out of memory */
+    /** A new opaque black canvas (velto_canvas_create); empty if a size < 1 or out of memory. */
     static std::optional<Canvas> create(int width, int height) { return adopt(velto_canvas_create(width, height)); }
-    /* over memory the caller keeps alive; empty as velto_canvas_wrap */
+    /** A canvas over memory the caller keeps alive, row y at pixels + y * stride (velto_canvas_wrap); empty for null
+     * pixels, a size < 1, stride < width or out of memory. */
     static std::optional<Canvas> wrap(velto_color *pixels, int width, int height, int stride) {
         return adopt(velto_canvas_wrap(pixels, width, height, stride));
     }
-    /* a BMP or PNG file; empty on failure (the reason in last_error) */
+    /** Loads a BMP or PNG file (velto_canvas_load); empty on failure, the reason in last_error. */
     static std::optional<Canvas> load(std::string_view path) {
         return adopt(velto_canvas_load(std::string(path).c_str()));
     }
+    /** Loads a BMP or PNG picture from size bytes at data (velto_canvas_load_memory); empty as load. */
     static std::optional<Canvas> load_memory(const void *data, std::size_t size) {
         return adopt(velto_canvas_load_memory(data, size));
     }
 
-    /* a view onto the w x h rectangle at (x, y); this canvas must outlive it; empty as velto_canvas_view */
+    /** A view onto the w x h rectangle at (x, y), cut to this canvas, sharing its pixels (velto_canvas_view); this
+     * canvas must outlive it; empty if this is empty, w or h < 1, the rectangle is off the canvas or out of memory. */
     std::optional<Canvas> view(int x, int y, int w, int h) { return adopt(velto_canvas_view(c_, x, y, w, h)); }
-    /* a new canvas of its own pixels with this one's; empty if this is empty or out of memory */
+    /** A new canvas of its own pixels with this one's (velto_canvas_copy); empty if this is empty or out of memory. */
     std::optional<Canvas> copy() const { return adopt(velto_canvas_copy(c_)); }
 
+    /** The C canvas, still owned by this Canvas; NULL if empty. */
     velto_canvas *get() const { return c_; }
-    /* gives up ownership: the caller destroys the returned canvas; this Canvas is left empty */
+    /** Gives up ownership: the caller destroys the returned canvas; this Canvas is left empty. */
     velto_canvas *release() { return std::exchange(c_, nullptr); }
+    /** True unless the Canvas is empty. */
     explicit operator bool() const { return c_ != nullptr; }
 
+    /** The width in pixels (velto_canvas_width); 0 if empty. */
     int width() const { return velto_canvas_width(c_); }
+    /** The height in pixels (velto_canvas_height); 0 if empty. */
     int height() const { return velto_canvas_height(c_); }
+    /** Pixels from one row to the next (velto_canvas_stride); 0 if empty. */
     int stride() const { return velto_canvas_stride(c_); }
+    /** Pixel (0, 0), row y starting y * stride() pixels on (velto_canvas_pixels); NULL if empty. */
     velto_color *pixels() const { return velto_canvas_pixels(c_); }
 
+    /** Sets every pixel to color, alpha too (velto_canvas_clear). */
     void clear(Color color) { velto_canvas_clear(c_, color); }
+    /** Sets pixel (x, y) (velto_canvas_pixel); nothing outside the canvas. */
     void pixel(int x, int y, Color color) { velto_canvas_pixel(c_, x, y, color); }
+    /** The pixel at (x, y) (velto_canvas_pixel_get); {0,0,0,0} outside or if empty. */
     Color pixel(int x, int y) const { return velto_canvas_pixel_get(c_, x, y); }
 
+    /** Draws a Bresenham line, both ends included (velto_canvas_line). */
     void line(int x0, int y0, int x1, int y1, Color color) { velto_canvas_line(c_, x0, y0, x1, y1, color); }
+    /** Draws a one-pixel outline (velto_canvas_rect); nothing if w or h < 1. */
     void rect(int x, int y, int w, int h, Color color) { velto_canvas_rect(c_, x, y, w, h, color); }
+    /** Fills columns x..x+w-1 of rows y..y+h-1 (velto_canvas_fill_rect). */
     void fill_rect(int x, int y, int w, int h, Color color) { velto_canvas_fill_rect(c_, x, y, w, h, color); }
+    /** Draws a circle outline (velto_canvas_circle); nothing if r < 0. */
     void circle(int cx, int cy, int r, Color color) { velto_canvas_circle(c_, cx, cy, r, color); }
+    /** Fills a disc of radius r (velto_canvas_fill_circle). */
     void fill_circle(int cx, int cy, int r, Color color) { velto_canvas_fill_circle(c_, cx, cy, r, color); }
+    /** Fills every pixel on or inside the triangle, either winding (velto_canvas_fill_triangle). */
     void fill_triangle(int x0, int y0, int x1, int y1, int x2, int y2, Color color) {
         velto_canvas_fill_triangle(c_, x0, y0, x1, y1, x2, y2, color);
     }
+    /** Draws a line of thickness x thickness squares (velto_canvas_thick_line); nothing if thickness < 1. */
     void thick_line(int x0, int y0, int x1, int y1, int thickness, Color color) {
         velto_canvas_thick_line(c_, x0, y0, x1, y1, thickness, color);
     }
+    /** Fills the w x h box with corners of radius min(radius, w / 2, h / 2), a negative radius the largest
+     * (velto_canvas_fill_rounded_rect); nothing if w or h < 1. */
     void fill_rounded_rect(int x, int y, int w, int h, int radius, Color color) {
         velto_canvas_fill_rounded_rect(c_, x, y, w, h, radius, color);
     }
 
+    /** Draws text in the 5x7 font, its first cell's top-left at (x, y) (velto_text_draw). */
     void text(std::string_view text, int x, int y, Color color) {
         velto_text_draw(c_, std::string(text).c_str(), x, y, color);
     }
+    /** Draws text with each font pixel a scale x scale block (velto_text_draw_scaled); nothing if scale < 1. */
     void text_scaled(std::string_view text, int x, int y, int scale, Color color) {
         velto_text_draw_scaled(c_, std::string(text).c_str(), x, y, scale, color);
     }
 
-    /* false as velto_draw_icon (an unknown name draws the box outline) */
+    /** Draws the named icon, cut-outs in the colour at (x, y) (velto_draw_icon); false if empty, size < 1 or an unknown
+     * name (the box outline drawn). */
     bool icon(std::string_view name, int x, int y, int size, Color color) {
         return velto_draw_icon(c_, std::string(name).c_str(), x, y, size, color) == 0;
     }
+    /** Draws the named icon with body, detail and cut-out colours (velto_draw_icon_ex); false as icon(). */
     bool icon_ex(std::string_view name, int x, int y, int size, Color color, Color detail, Color cutout) {
         return velto_draw_icon_ex(c_, std::string(name).c_str(), x, y, size, color, detail, cutout) == 0;
     }
-    /* the BMP picture "Icons"/name of the resource root; false as velto_icon_draw_bitmap */
+    /** Draws the BMP picture "Icons"/name of the resource root unscaled at (x, y) (velto_icon_draw_bitmap); false if
+     * empty, the file does not open or its format is not taken. */
     bool bitmap(std::string_view name, int x, int y) {
         return velto_icon_draw_bitmap(c_, std::string(name).c_str(), x, y) == 0;
     }
 
+    /** Copies the w x h rectangle at (sx, sy) of src to (dx, dy), all four bytes, clipped to both
+     * (velto_canvas_blit). */
     void blit(int dx, int dy, const Canvas &src, int sx, int sy, int w, int h) {
         velto_canvas_blit(c_, dx, dy, src.c_, sx, sy, w, h);
     }
+    /** blit(), leaving out the source pixels whose alpha is 0 (velto_canvas_blit_keyed). */
     void blit_keyed(int dx, int dy, const Canvas &src, int sx, int sy, int w, int h) {
         velto_canvas_blit_keyed(c_, dx, dy, src.c_, sx, sy, w, h);
     }
-    /* the number of differing pixels; empty for an empty canvas or different sizes */
+    /** The number of differing pixels (velto_canvas_compare); empty for an empty canvas, different sizes or out of
+     * memory. */
     std::optional<long long> compare(const Canvas &other) const { return count(velto_canvas_compare(c_, other.c_, nullptr)); }
-    /* the same, with the difference picture into diff (as velto_canvas_compare) */
+    /** The same, with the difference picture into diff if it has the same size (velto_canvas_compare). */
     std::optional<long long> compare(const Canvas &other, Canvas &diff) const {
         return count(velto_canvas_compare(c_, other.c_, diff.c_));
     }
+    /** 64-bit FNV-1a of the size and pixels, whatever the stride (velto_canvas_hash); 0 if empty. */
     std::uint64_t hash() const { return velto_canvas_hash(c_); }
 
+    /** Saves a 24-bit BMP file (velto_canvas_save_bmp); false on any failure, the old file kept. */
     bool save_bmp(std::string_view path) const { return velto_canvas_save_bmp(c_, std::string(path).c_str()) == 0; }
+    /** Saves a 32-bit BMP file with alpha (velto_canvas_save_bmp_rgba); false on any failure, the old file kept. */
     bool save_bmp_rgba(std::string_view path) const {
         return velto_canvas_save_bmp_rgba(c_, std::string(path).c_str()) == 0;
     }
+    /** Saves an 8-bit RGBA PNG file (velto_canvas_save_png); false on any failure or without PNG support, the old file
+     * kept. */
     bool save_png(std::string_view path) const { return velto_canvas_save_png(c_, std::string(path).c_str()) == 0; }
 
-    /* the bytes save_bmp (or save_bmp_rgba with with_alpha) writes; empty on failure */
+    /** The bytes save_bmp (or save_bmp_rgba with with_alpha) writes (velto_canvas_encode_bmp); empty if empty,
+     * over 4 GiB or out of memory. */
     std::optional<std::vector<unsigned char>> encode_bmp(bool with_alpha = false) const {
         unsigned char *data = nullptr;
         std::size_t size = 0;
         int status = velto_canvas_encode_bmp(c_, with_alpha ? 1 : 0, &data, &size);
         return bytes(status, data, size);
     }
-    /* the bytes save_png writes; empty on failure */
+    /** The bytes save_png writes (velto_canvas_encode_png); empty if empty, out of memory or without PNG support. */
     std::optional<std::vector<unsigned char>> encode_png() const {
         unsigned char *data = nullptr;
         std::size_t size = 0;
@@ -230,55 +302,84 @@ private:
 
 /* ---- theme ----------------------------------------------------------- */
 
-/* Nine colours, held by value. Widgets keep a pointer to the Theme they are
+/** Nine colours, held by value. Widgets keep a pointer to the Theme they are
  * made with: it must outlive them, and changing it changes their next draw. */
 class Theme {
 public:
-    /* the dark palette */
+    /** The dark palette (velto_theme_default). */
     Theme() : t_() { velto_theme_default(&t_); }
+    /** A copy of a C theme. */
     explicit Theme(const velto_theme &theme) : t_(theme) {}
 
+    /** The dark palette (velto_theme_default). */
     static Theme dark() { return Theme(); }
+    /** The light palette (velto_theme_light). */
     static Theme light() {
         Theme theme;
         velto_theme_light(&theme.t_);
         return theme;
     }
 
-    /* sets the fields the theme file "UI"/name holds; false if it does not open */
+    /** Sets the fields whose keys the theme file "UI"/name holds (velto_theme_load); false if it does not open. */
     bool load(std::string_view name) { return velto_theme_load(&t_, std::string(name).c_str()) == 0; }
+    /** Sets the fields the theme file at path holds, at most 64 KiB (velto_theme_load_file); false if it does not open,
+     * the theme untouched. */
     bool load_file(std::string_view path) { return velto_theme_load_file(&t_, std::string(path).c_str()) == 0; }
+    /** Sets the fields whose keys text holds (velto_theme_parse); false if longer than 64 KiB or out of memory, the
+     * theme untouched. */
     bool parse(std::string_view text) { return velto_theme_parse(&t_, std::string(text).c_str()) == 0; }
+    /** Writes the theme file "UI"/name, 264 bytes (velto_theme_save); false on any failure, the old file kept. */
     bool save(std::string_view name) const { return velto_theme_save(&t_, std::string(name).c_str()) == 0; }
+    /** Writes save()'s 264 bytes to path (velto_theme_save_file); false on any failure, the old file kept. */
     bool save_file(std::string_view path) const { return velto_theme_save_file(&t_, std::string(path).c_str()) == 0; }
-    /* the 264 bytes save writes */
+    /** The 264 bytes save writes (velto_theme_format); empty if velto_theme_format fails. */
     std::optional<std::string> format() const {
         char buf[265];
         if (velto_theme_format(&t_, buf, sizeof buf) != 0) return std::nullopt;
         return std::string(buf);
     }
 
+    /** The C theme held, for the C calls. */
     velto_theme *get() { return &t_; }
+    /** The C theme held, read only. */
     const velto_theme *get() const { return &t_; }
 
+    /** The "background" colour: the backdrop, and marks drawn on accent fills. */
     Color background() const { return t_.background; }
+    /** The "surface" colour: the body of windows, panels and cards. */
     Color surface() const { return t_.surface; }
+    /** The "text" colour: text and marks on surfaces. */
     Color text() const { return t_.text; }
+    /** The "accent" colour: title bars and the active or selected parts. */
     Color accent() const { return t_.accent; }
+    /** The "border" colour: outlines. */
     Color border() const { return t_.border; }
+    /** The "button" colour: a button's fill. */
     Color button() const { return t_.button; }
+    /** The "button_hover" colour: a hovered button's fill. */
     Color button_hover() const { return t_.button_hover; }
+    /** The "button_text" colour: a button's label. */
     Color button_text() const { return t_.button_text; }
+    /** The "error" colour: kept with the others; no widget paints with it. */
     Color error() const { return t_.error; }
 
+    /** Sets the "background" colour. */
     void set_background(Color c) { t_.background = c; }
+    /** Sets the "surface" colour. */
     void set_surface(Color c) { t_.surface = c; }
+    /** Sets the "text" colour. */
     void set_text(Color c) { t_.text = c; }
+    /** Sets the "accent" colour. */
     void set_accent(Color c) { t_.accent = c; }
+    /** Sets the "border" colour. */
     void set_border(Color c) { t_.border = c; }
+    /** Sets the "button" colour. */
     void set_button(Color c) { t_.button = c; }
+    /** Sets the "button_hover" colour. */
     void set_button_hover(Color c) { t_.button_hover = c; }
+    /** Sets the "button_text" colour. */
     void set_button_text(Color c) { t_.button_text = c; }
+    /** Sets the "error" colour. */
     void set_error(Color c) { t_.error = c; }
 
 private:
@@ -287,19 +388,24 @@ private:
 
 /* ---- widgets --------------------------------------------------------- */
 
-/* Owns one widget record. Made by the static factories, one per kind, which
+/** Owns one widget record. Made by the static factories, one per kind, which
  * return an empty optional where the C constructor returns NULL (an empty
  * canvas, or out of memory; the reason in last_error). The canvas and the
  * theme are kept by pointer: both must outlive the widget's last draw (so
  * never pass a temporary Theme such as Theme::dark() to a factory). */
 class Widget {
 public:
+    /** An empty Widget: every call does nothing or gives the neutral result. */
     Widget() = default;
-    /* takes ownership of a widget from the C interface */
+    /** Takes ownership of a widget from the C interface (NULL: an empty Widget). */
     explicit Widget(velto_widget *widget) : w_(widget) {}
+    /** Not copyable. */
     Widget(const Widget &) = delete;
+    /** Not copyable. */
     Widget &operator=(const Widget &) = delete;
+    /** Takes other's widget, leaving other empty. */
     Widget(Widget &&other) noexcept : w_(other.release()) {}
+    /** Destroys this widget and takes other's, leaving other empty; nothing for a self-move. */
     Widget &operator=(Widget &&other) noexcept {
         if (this != &other) {
             velto_widget_destroy(w_);
@@ -307,117 +413,177 @@ public:
         }
         return *this;
     }
+    /** Destroys the widget record, not its canvas or theme (velto_widget_destroy); nothing if empty. */
     ~Widget() { velto_widget_destroy(w_); }
 
+    /** The C widget, still owned by this Widget; NULL if empty. */
     velto_widget *get() const { return w_; }
+    /** Gives up ownership: the caller destroys the returned widget; this Widget is left empty. */
     velto_widget *release() { return std::exchange(w_, nullptr); }
+    /** True unless the Widget is empty. */
     explicit operator bool() const { return w_ != nullptr; }
 
+    /** Sets the hover state (velto_widget_set_hover); nothing if empty. */
     void set_hover(bool hover) { velto_widget_set_hover(w_, hover ? 1 : 0); }
+    /** Sets the active state (velto_widget_set_active); nothing if empty. */
     void set_active(bool active) { velto_widget_set_active(w_, active ? 1 : 0); }
+    /** Sets the value, clamped to [0, 1], not a number stored as 0 (velto_widget_set_value); nothing if empty. */
     void set_value(double value) { velto_widget_set_value(w_, value); }
+    /** Sets the amount as given (velto_widget_set_amount); nothing if empty. */
     void set_amount(int amount) { velto_widget_set_amount(w_, amount); }
+    /** Copies the values, unclamped (velto_widget_set_data); nothing if empty, over INT_MAX values or out of memory. */
     void set_data(const std::vector<double> &values) {
         if (values.size() > static_cast<std::size_t>(INT_MAX)) return;
         velto_widget_set_data(w_, values.data(), static_cast<int>(values.size()));
     }
-    /* false for a kind without a text, an empty Widget or out of memory (the old text kept) */
+    /** Replaces the widget's text with a copy (velto_widget_set_text); false for a kind without a text, an empty Widget
+     * or out of memory, the old text kept. */
     bool set_text(std::string_view text) { return velto_widget_set_text(w_, std::string(text).c_str()) == 0; }
+    /** The box every pixel draw() may write lies in (velto_widget_bounds); empty if empty or out of memory. */
     std::optional<Box> bounds() const {
         Box box;
         if (velto_widget_bounds(w_, &box.x, &box.y, &box.w, &box.h) != 0) return std::nullopt;
         return box;
     }
+    /** True when (x, y) lies inside bounds() (velto_widget_hit); false if empty. */
     bool hit(int x, int y) const { return velto_widget_hit(w_, x, y) != 0; }
+    /** Paints the widget on its canvas in its theme's current colours (velto_widget_draw); nothing if empty. */
     void draw() { velto_widget_draw(w_); }
 
-    using Made = std::optional<Widget>;
+    using Made = std::optional<Widget>; ///< What a factory returns: empty where the C constructor returns NULL.
 
+    /** A surface body with a border and a 12-pixel accent title bar (velto_widget_window); empty for an empty canvas or
+     * out of memory. */
     static Made window(Canvas &c, const Theme &t, std::string_view title, int x, int y, int w, int h) {
         return adopt(velto_widget_window(c.get(), t.get(), str(title).c_str(), x, y, w, h));
     }
+    /** A bordered surface (velto_widget_panel); empty for an empty canvas or out of memory. */
     static Made panel(Canvas &c, const Theme &t, int x, int y, int w, int h) {
         return adopt(velto_widget_panel(c.get(), t.get(), x, y, w, h));
     }
+    /** Plain text; w = text width, h = 7 (velto_widget_label); empty for an empty canvas or out of memory. */
     static Made label(Canvas &c, const Theme &t, std::string_view text, int x, int y) {
         return adopt(velto_widget_label(c.get(), t.get(), str(text).c_str(), x, y));
     }
+    /** A box with the label centred, its fill following hover (velto_widget_button); empty for an empty canvas or out
+     * of memory. */
     static Made button(Canvas &c, const Theme &t, std::string_view text, int x, int y, int w, int h) {
         return adopt(velto_widget_button(c.get(), t.get(), str(text).c_str(), x, y, w, h));
     }
+    /** A track and round knob, active when on (velto_widget_toggle); empty for an empty canvas or out of memory. */
     static Made toggle(Canvas &c, const Theme &t, int x, int y, int w, int h, bool on) {
         return adopt(velto_widget_toggle(c.get(), t.get(), x, y, w, h, on ? 1 : 0));
     }
+    /** A 9 x 9 box, ticked when active, and a label (velto_widget_checkbox); empty for an empty canvas or out of
+     * memory. */
     static Made checkbox(Canvas &c, const Theme &t, std::string_view text, int x, int y, bool checked) {
         return adopt(velto_widget_checkbox(c.get(), t.get(), str(text).c_str(), x, y, checked ? 1 : 0));
     }
+    /** A 3-pixel track and a knob at value; h = 9 (velto_widget_slider); empty for an empty canvas or out of memory. */
     static Made slider(Canvas &c, const Theme &t, int x, int y, int w, double value) {
         return adopt(velto_widget_slider(c.get(), t.get(), x, y, w, value));
     }
+    /** An outline filled from the left by value (velto_widget_progress); empty for an empty canvas or out of memory. */
     static Made progress(Canvas &c, const Theme &t, int x, int y, int w, int h, double value) {
         return adopt(velto_widget_progress(c.get(), t.get(), x, y, w, h, value));
     }
+    /** A text field, accent border while hovered (velto_widget_textbox); empty for an empty canvas or out of memory. */
     static Made textbox(Canvas &c, const Theme &t, std::string_view text, int x, int y, int w, int h) {
         return adopt(velto_widget_textbox(c.get(), t.get(), str(text).c_str(), x, y, w, h));
     }
+    /** The built-in icon name in accent; w = h = size (velto_widget_icon); empty for an empty canvas or out
+     * of memory. */
     static Made icon(Canvas &c, const Theme &t, std::string_view name, int x, int y, int size) {
         return adopt(velto_widget_icon(c.get(), t.get(), str(name).c_str(), x, y, size));
     }
+    /** The BMP picture name from "Icons" at its own size (velto_widget_image); empty for an empty canvas or out of
+     * memory. */
     static Made image(Canvas &c, const Theme &t, std::string_view name, int x, int y) {
         return adopt(velto_widget_image(c.get(), t.get(), str(name).c_str(), x, y));
     }
+    /** A horizontal line of w + 1 pixels; h = 1 (velto_widget_separator); empty for an empty canvas or out
+     * of memory. */
     static Made separator(Canvas &c, const Theme &t, int x, int y, int w) {
         return adopt(velto_widget_separator(c.get(), t.get(), x, y, w));
     }
+    /** A bordered surface with an accent strip down its left edge (velto_widget_card); empty for an empty canvas or out
+     * of memory. */
     static Made card(Canvas &c, const Theme &t, int x, int y, int w, int h) {
         return adopt(velto_widget_card(c.get(), t.get(), x, y, w, h));
     }
+    /** A ring, a dot when active, and a label (velto_widget_radio); empty for an empty canvas or out of memory. */
     static Made radio(Canvas &c, const Theme &t, std::string_view text, int x, int y, bool selected) {
         return adopt(velto_widget_radio(c.get(), t.get(), str(text).c_str(), x, y, selected ? 1 : 0));
     }
+    /** A field with a downward triangle, accent border while open; active when open (velto_widget_dropdown); empty for
+     * an empty canvas or out of memory. */
     static Made dropdown(Canvas &c, const Theme &t, std::string_view text, int x, int y, int w, int h, bool open) {
         return adopt(velto_widget_dropdown(c.get(), t.get(), str(text).c_str(), x, y, w, h, open ? 1 : 0));
     }
+    /** A ring with a dot at the angle value, clockwise from 3 o'clock; w = h = size (velto_widget_spinner); empty for
+     * an empty canvas or out of memory. */
     static Made spinner(Canvas &c, const Theme &t, int x, int y, int size, double value) {
         return adopt(velto_widget_spinner(c.get(), t.get(), x, y, size, value));
     }
+    /** Five stars, round(value * 5) of them in accent; w = 50, h = 10 (velto_widget_rating); empty for an empty canvas
+     * or out of memory. */
     static Made rating(Canvas &c, const Theme &t, int x, int y, double value) {
         return adopt(velto_widget_rating(c.get(), t.get(), x, y, value));
     }
+    /** A minus box, the number amount and a plus box (velto_widget_stepper); empty for an empty canvas or out of
+     * memory. */
     static Made stepper(Canvas &c, const Theme &t, int x, int y, int w, int h, int amount) {
         return adopt(velto_widget_stepper(c.get(), t.get(), x, y, w, h, amount));
     }
+    /** Cells for the items joined by "|", the selected one highlighted (velto_widget_tabs); empty for an empty canvas
+     * or out of memory. */
     static Made tabs(Canvas &c, const Theme &t, std::string_view items, int x, int y, int w, int h, int selected) {
         return adopt(velto_widget_tabs(c.get(), t.get(), str(items).c_str(), x, y, w, h, selected));
     }
+    /** An accent disc with the initials; w = h = size (velto_widget_avatar); empty for an empty canvas or out of
+     * memory. */
     static Made avatar(Canvas &c, const Theme &t, std::string_view initials, int x, int y, int size) {
         return adopt(velto_widget_avatar(c.get(), t.get(), str(initials).c_str(), x, y, size));
     }
+    /** An accent pill holding count; w = 14, h = 10 (velto_widget_badge); empty for an empty canvas or out
+     * of memory. */
     static Made badge(Canvas &c, const Theme &t, int x, int y, int count) {
         return adopt(velto_widget_badge(c.get(), t.get(), x, y, count));
     }
+    /** A bordered strip with the title and three fixed-colour dots (velto_widget_titlebar); empty for an empty canvas
+     * or out of memory. */
     static Made titlebar(Canvas &c, const Theme &t, std::string_view title, int x, int y, int w, int h) {
         return adopt(velto_widget_titlebar(c.get(), t.get(), str(title).c_str(), x, y, w, h));
     }
-    /* a list row with the built-in icon icon_name, or none for an empty optional */
+    /** A list row with the built-in icon icon_name, or none for an empty optional; active when selected
+     * (velto_widget_list_item); empty for an empty canvas or out of memory. */
     static Made list_item(Canvas &c, const Theme &t, std::string_view text, std::optional<std::string_view> icon_name,
                           int x, int y, int w, int h, bool selected) {
         std::string icon_text = icon_name ? str(*icon_name) : std::string();
         return adopt(velto_widget_list_item(c.get(), t.get(), str(text).c_str(), icon_name ? icon_text.c_str() : nullptr,
                                             x, y, w, h, selected ? 1 : 0));
     }
+    /** A menu bar of the items joined by "|", the selected one highlighted (velto_widget_menu); empty for an empty
+     * canvas or out of memory. */
     static Made menu(Canvas &c, const Theme &t, std::string_view items, int x, int y, int w, int h, int selected) {
         return adopt(velto_widget_menu(c.get(), t.get(), str(items).c_str(), x, y, w, h, selected));
     }
+    /** A bar chart of the values given to set_data (velto_widget_bars); empty for an empty canvas or out of memory. */
     static Made bars(Canvas &c, const Theme &t, int x, int y, int w, int h) {
         return adopt(velto_widget_bars(c.get(), t.get(), x, y, w, h));
     }
+    /** A field with the "search" icon, accent border while active (velto_widget_search); empty for an empty canvas or
+     * out of memory. */
     static Made search(Canvas &c, const Theme &t, std::string_view text, int x, int y, int w, int h) {
         return adopt(velto_widget_search(c.get(), t.get(), str(text).c_str(), x, y, w, h));
     }
+    /** A box with a pointer below; w = text width + 8, h = 12 (velto_widget_tooltip); empty for an empty canvas or out
+     * of memory. */
     static Made tooltip(Canvas &c, const Theme &t, std::string_view text, int x, int y) {
         return adopt(velto_widget_tooltip(c.get(), t.get(), str(text).c_str(), x, y));
     }
+    /** A surface strip with a line along its top and the text (velto_widget_statusbar); empty for an empty canvas or
+     * out of memory. */
     static Made statusbar(Canvas &c, const Theme &t, std::string_view text, int x, int y, int w, int h) {
         return adopt(velto_widget_statusbar(c.get(), t.get(), str(text).c_str(), x, y, w, h));
     }
@@ -434,14 +600,20 @@ private:
 
 /* ---- scenes ---------------------------------------------------------- */
 
-/* Owns one scene read from JSON. */
+/** Owns one scene read from JSON. */
 class Scene {
 public:
+    /** An empty Scene: every call does nothing or gives the neutral result. */
     Scene() = default;
+    /** Takes ownership of a scene from the C interface (NULL: an empty Scene). */
     explicit Scene(velto_scene *scene) : s_(scene) {}
+    /** Not copyable. */
     Scene(const Scene &) = delete;
+    /** Not copyable. */
     Scene &operator=(const Scene &) = delete;
+    /** Takes other's scene, leaving other empty. */
     Scene(Scene &&other) noexcept : s_(other.release()) {}
+    /** Destroys this scene and takes other's, leaving other empty; nothing for a self-move. */
     Scene &operator=(Scene &&other) noexcept {
         if (this != &other) {
             velto_scene_destroy(s_);
@@ -449,37 +621,53 @@ public:
         }
         return *this;
     }
+    /** Destroys the scene (velto_scene_destroy); nothing if empty. */
     ~Scene() { velto_scene_destroy(s_); }
 
-    /* empty on failure, with "LINE:COLUMN PATH: WHAT" in last_error */
+    /** Parses a scene from JSON text (velto_scene_parse); empty on failure, with "LINE:COLUMN PATH: WHAT" in
+     * last_error. */
     static std::optional<Scene> parse(std::string_view json) { return adopt(velto_scene_parse(std::string(json).c_str())); }
+    /** Reads a scene from a JSON file (velto_scene_load); empty on failure, the reason starting with the path. */
     static std::optional<Scene> load(std::string_view path) { return adopt(velto_scene_load(std::string(path).c_str())); }
 
+    /** The C scene, still owned by this Scene; NULL if empty. */
     velto_scene *get() const { return s_; }
+    /** Gives up ownership: the caller destroys the returned scene; this Scene is left empty. */
     velto_scene *release() { return std::exchange(s_, nullptr); }
+    /** True unless the Scene is empty. */
     explicit operator bool() const { return s_ != nullptr; }
 
+    /** The scene's width in pixels (velto_scene_width); 0 if empty. */
     int width() const { return velto_scene_width(s_); }
+    /** The scene's height in pixels (velto_scene_height); 0 if empty. */
     int height() const { return velto_scene_height(s_); }
+    /** Paints the scene into canvas at (0, 0) (velto_scene_draw); false if either is empty or out of memory. */
     bool draw(Canvas &canvas) const { return velto_scene_draw(s_, canvas.get()) == 0; }
+    /** A new canvas of the scene's size with the scene painted (velto_scene_render); empty if empty or out
+     * of memory. */
     std::optional<Canvas> render() const {
         velto_canvas *canvas = velto_scene_render(s_);
         if (canvas == nullptr) return std::nullopt;
         return Canvas(canvas);
     }
+    /** The number of widgets (velto_scene_widget_count); 0 if empty. */
     int widget_count() const { return velto_scene_widget_count(s_); }
-    /* the topmost widget at the scene pixel (x, y); empty for none */
+    /** The topmost widget whose box holds the scene pixel (x, y) (velto_scene_widget_at); empty for none, a pixel
+     * outside or out of memory. */
     std::optional<int> widget_at(int x, int y) const { return index(velto_scene_widget_at(s_, x, y)); }
-    /* the widget with this "id"; empty for none */
+    /** The widget whose "id" is id (velto_scene_find); empty for none. */
     std::optional<int> find(std::string_view id) const { return index(velto_scene_find(s_, std::string(id).c_str())); }
+    /** The kind of widget i (velto_scene_widget_kind); empty for an index out of range. */
     std::optional<velto_widget_kind> widget_kind(int i) const {
         int kind = velto_scene_widget_kind(s_, i);
         if (kind < 0) return std::nullopt;
         return static_cast<velto_widget_kind>(kind);
     }
+    /** Sets the hover state of widget i (velto_scene_set_hover); false if empty or for an index out of range. */
     bool set_hover(int i, bool hover) { return velto_scene_set_hover(s_, i, hover ? 1 : 0) == 0; }
+    /** Sets the active state of widget i (velto_scene_set_active); false if empty or for an index out of range. */
     bool set_active(int i, bool active) { return velto_scene_set_active(s_, i, active ? 1 : 0) == 0; }
-    /* empty for an index out of range */
+    /** The active state of widget i (velto_scene_get_active); empty if empty or for an index out of range. */
     std::optional<bool> get_active(int i) const {
         int active = velto_scene_get_active(s_, i);
         if (active < 0) return std::nullopt;
@@ -501,56 +689,83 @@ private:
 
 /* ---- icons ----------------------------------------------------------- */
 
-/* 1 for a built-in icon name */
+/** True for a built-in icon name, exact and case-sensitive (velto_icon_exists). */
 inline bool icon_exists(std::string_view name) { return velto_icon_exists(std::string(name).c_str()) != 0; }
 
-/* The built-in icon names in catalogue order, read only: a view over the
+/** The built-in icon names in catalogue order, read only: a view over the
  * library's static list, valid for the life of the program. */
 class IconNames {
 public:
+    /** A random-access iterator over the names, each given as a std::string_view. */
     class iterator {
     public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = std::string_view;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = std::string_view;
+        using iterator_category = std::random_access_iterator_tag; ///< random access
+        using value_type = std::string_view; ///< a name
+        using difference_type = std::ptrdiff_t; ///< a distance in names
+        using pointer = void; ///< none: a name is given by value
+        using reference = std::string_view; ///< a name, by value
 
+        /** A singular iterator, not over any list. */
         iterator() = default;
+        /** At the name p points to. */
         explicit iterator(const char *const *p) : p_(p) {}
+        /** The name here. */
         std::string_view operator*() const { return *p_; }
+        /** The name n places on. */
         std::string_view operator[](difference_type n) const { return p_[n]; }
+        /** Steps to the next name. */
         iterator &operator++() { ++p_; return *this; }
+        /** Steps to the next name, returning the old position. */
         iterator operator++(int) { iterator old = *this; ++p_; return old; }
+        /** Steps back one name. */
         iterator &operator--() { --p_; return *this; }
+        /** Steps back one name, returning the old position. */
         iterator operator--(int) { iterator old = *this; --p_; return old; }
+        /** Moves n names on. */
         iterator &operator+=(difference_type n) { p_ += n; return *this; }
+        /** Moves n names back. */
         iterator &operator-=(difference_type n) { p_ -= n; return *this; }
+        /** i moved n names on. */
         friend iterator operator+(iterator i, difference_type n) { return i += n; }
+        /** i moved n names on. */
         friend iterator operator+(difference_type n, iterator i) { return i += n; }
+        /** i moved n names back. */
         friend iterator operator-(iterator i, difference_type n) { return i -= n; }
+        /** The number of names from j to i. */
         friend difference_type operator-(iterator i, iterator j) { return i.p_ - j.p_; }
+        /** True at the same name. */
         friend bool operator==(iterator i, iterator j) { return i.p_ == j.p_; }
+        /** True at different names. */
         friend bool operator!=(iterator i, iterator j) { return i.p_ != j.p_; }
+        /** True if i is before j. */
         friend bool operator<(iterator i, iterator j) { return i.p_ < j.p_; }
+        /** True if i is after j. */
         friend bool operator>(iterator i, iterator j) { return i.p_ > j.p_; }
+        /** True unless i is after j. */
         friend bool operator<=(iterator i, iterator j) { return i.p_ <= j.p_; }
+        /** True unless i is before j. */
         friend bool operator>=(iterator i, iterator j) { return i.p_ >= j.p_; }
 
     private:
         const char *const *p_ = nullptr;
     };
-    using const_iterator = iterator;
+    using const_iterator = iterator; ///< the same iterator: the names are read only
 
+    /** Views the library's list (velto_icon_list); empty if it gives none. */
     IconNames() {
         int n = 0;
         names_ = velto_icon_list(&n);
         size_ = names_ != nullptr && n > 0 ? static_cast<std::size_t>(n) : 0;
     }
+    /** The first name. */
     iterator begin() const { return iterator(names_); }
+    /** Past the last name. */
     iterator end() const { return iterator(names_ + size_); }
+    /** The number of names. */
     std::size_t size() const { return size_; }
+    /** True when there are no names. */
     bool empty() const { return size_ == 0; }
+    /** Name i, unchecked: i must be below size(). */
     std::string_view operator[](std::size_t i) const { return names_[i]; }
 
 private:
@@ -558,13 +773,20 @@ private:
     std::size_t size_ = 0;
 };
 
+/** The built-in icon names in catalogue order. */
 inline IconNames icon_names() { return IconNames(); }
 
 /* ---- sound ----------------------------------------------------------- */
 
+/** Plays the effect "Sounds"/name in the background (velto_play_sound); false if missing, not playable or no player
+ * starts. */
 inline bool play_sound(std::string_view name) { return velto_play_sound(std::string(name).c_str()) == 0; }
+/** Stops the music, then plays "Music"/name in a player process (velto_play_music); false if missing or no process. */
 inline bool play_music(std::string_view name) { return velto_play_music(std::string(name).c_str()) == 0; }
+/** Stops the music player and reaps it (velto_stop_music); nothing without one. */
 inline void stop_music() { velto_stop_music(); }
+/** Plays a sine tone (velto_play_tone); false if the frequency is not finite and > 0, the duration not 1..97391 ms,
+ * or no file or process. */
 inline bool play_tone(double frequency_hz, int duration_ms) { return velto_play_tone(frequency_hz, duration_ms) == 0; }
 
 }  // namespace velto
