@@ -132,7 +132,37 @@ def icon_exists(name):
 
 # ---- canvases -----------------------------------------------------------------------------------------------
 
-class Canvas:
+class _Record:
+    """A C record owned by a Python object: freed once, by close(), at the end of a with block, or when the
+    object goes."""
+
+    _what = "record"        # as a message names it
+    _destroy = "velto_free"  # the C function that frees the record
+
+    @property
+    def _h(self):
+        if not self._handle:
+            raise ValueError("the %s is closed" % self._what)
+        return self._handle
+
+    _as_parameter_ = _h
+
+    def close(self):
+        handle, self._handle = getattr(self, "_handle", None), None
+        if handle:
+            getattr(_c, self._destroy)(handle)
+
+    def __del__(self):
+        self.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class Canvas(_Record):
     """A pixel canvas. Destroyed by close(), by leaving a with block or when garbage collected; a view or a
     wrapped canvas keeps what its pixels belong to alive. Closing a canvas whose views, arrays or widgets
     are still alive only closes it for Python: its pixels are freed once the last of them is gone."""
@@ -160,13 +190,8 @@ class Canvas:
     def _use(self, user):
         self._users = [r for r in self._users if r() is not None] + [weakref.ref(user)]
 
-    @property
-    def _h(self):
-        if not self._handle:
-            raise ValueError("the canvas is closed")
-        return self._handle
-
-    _as_parameter_ = _h
+    _what = "canvas"
+    _destroy = "velto_canvas_destroy"
 
     def close(self):
         handle, self._handle = getattr(self, "_handle", None), None
@@ -182,12 +207,6 @@ class Canvas:
         handle, self._pending = getattr(self, "_pending", None), None
         if handle:
             _c.velto_canvas_destroy(handle)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
 
     # -- making canvases
     @classmethod
@@ -497,7 +516,7 @@ class Theme:
 WIDGET_KINDS = tuple(WIDGET_ARGS)  # in the order of velto_widget_kind
 
 
-class Widget:
+class Widget(_Record):
     """A widget record; it keeps its canvas and theme alive. Make one with Widget.button(canvas, theme, ...)
     and the other factories, one per kind, taking the C constructor's arguments after canvas and theme."""
 
@@ -524,27 +543,8 @@ class Widget:
             canvas._use(self)
         self._data = None
 
-    @property
-    def _h(self):
-        if not self._handle:
-            raise ValueError("the widget is closed")
-        return self._handle
-
-    _as_parameter_ = _h
-
-    def close(self):
-        handle, self._handle = getattr(self, "_handle", None), None
-        if handle:
-            _c.velto_widget_destroy(handle)
-
-    def __del__(self):
-        self.close()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
+    _what = "widget"
+    _destroy = "velto_widget_destroy"
 
     def set_hover(self, hover=True):
         _c.velto_widget_set_hover(self._h, 1 if hover else 0)
@@ -597,7 +597,7 @@ for _kind in WIDGET_ARGS:
 
 # ---- scenes -------------------------------------------------------------------------------------------------
 
-class Scene:
+class Scene(_Record):
     """A scene read from JSON text (Scene.parse) or a file (Scene.load)."""
 
     def __init__(self, handle, what):
@@ -614,27 +614,8 @@ class Scene:
     def load(cls, path):
         return cls(_c.velto_scene_load(_bytes(path)), "velto_scene_load")
 
-    @property
-    def _h(self):
-        if not self._handle:
-            raise ValueError("the scene is closed")
-        return self._handle
-
-    _as_parameter_ = _h
-
-    def close(self):
-        handle, self._handle = getattr(self, "_handle", None), None
-        if handle:
-            _c.velto_scene_destroy(handle)
-
-    def __del__(self):
-        self.close()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
+    _what = "scene"
+    _destroy = "velto_scene_destroy"
 
     @property
     def width(self):
