@@ -12,62 +12,24 @@
 
 Any other failure (a file that cannot be read, a failed xwd) exits with 3.
 
-Standard library only: the XWD and PNG readers below read what xwd and the
-kit write (a TrueColor image; 8-bit RGB or RGBA PNG, not interlaced).
+PNG files are read with Pillow (Debian: python3-pil); the XWD reader below
+reads what xwd writes of a TrueColor window.
 """
 import struct
 import subprocess
 import sys
 import time
-import zlib
+
+from PIL import Image
 
 
 def read_png(path):
     """(width, height, rows), each row a list of (r, g, b, a)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError(f"{path}: not a PNG file")
-    pos, idat, header = 8, b"", None
-    while pos < len(data):
-        (length,) = struct.unpack(">I", data[pos:pos + 4])
-        kind = data[pos + 4:pos + 8]
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        elif kind == b"IEND":
-            break
-    width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour not in (2, 6) or interlace != 0:
-        raise ValueError(f"{path}: depth {depth}, colour type {colour}, interlace {interlace}: not read here")
-    channels = 4 if colour == 6 else 3
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = previous[i]
-            c = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        previous = line
-        rows.append([tuple(line[x * channels:x * channels + channels]) + ((255,) if channels == 3 else ())
-                     for x in range(width)])
-    return width, height, rows
+    with Image.open(path) as image:
+        rgba = image.convert("RGBA")
+    width, height = rgba.size
+    pixels = list(rgba.getdata())
+    return width, height, [pixels[y * width:(y + 1) * width] for y in range(height)]
 
 
 def shift_of(mask):
@@ -148,6 +110,6 @@ def main(argv):
 if __name__ == "__main__":
     try:
         sys.exit(main(sys.argv))
-    except (OSError, ValueError, zlib.error, struct.error) as e:
+    except (OSError, ValueError, struct.error) as e:
         print(f"picture.py: {e}")
         sys.exit(3)

@@ -36,7 +36,7 @@ set -uo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/velto-viewer.XXXXXX)
 chmod 700 "$work"
-picture=(python3 "$src/tests/viewer/picture.py")
+picture=(/usr/bin/python3 "$src/tests/viewer/picture.py")
 
 daemons=()  # the ids of the processes this script started and has not yet stopped
 
@@ -77,9 +77,10 @@ fail() {
 }
 ok() { echo "  ok: $*"; }
 
-for tool in Xvfb xdotool xwd python3; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (Debian packages: xvfb, xdotool, x11-apps, python3)"
+for tool in Xvfb xdotool xwd; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (Debian packages: xvfb, xdotool, x11-apps)"
 done
+/usr/bin/python3 -c "import PIL" 2>/dev/null || fail "Debian's python3 with Pillow is missing (Debian package: python3-pil)"
 
 if [ $# -ge 1 ]; then
     velto=$1
