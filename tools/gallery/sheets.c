@@ -36,20 +36,20 @@ static velto_color rgb(unsigned char r, unsigned char g, unsigned char b) {
 
 /* Writes folder/name.bmp and folder/name.png and says so. */
 static void save(velto_canvas *c, const char *folder, const char *name) {
+    static const struct {
+        const char *extension;
+        int (*write)(const velto_canvas *, const char *);
+    } kFormats[] = {{"bmp", velto_canvas_save_bmp}, {"png", velto_canvas_save_png}};
     char path[4096];
-    snprintf(path, sizeof path, "%s/%s.bmp", folder, name);
-    if (velto_canvas_save_bmp(c, path) != 0) {
-        fprintf(stderr, "%s: cannot write %s\n", s_program, path);
-        s_failed = 1;
-    } else {
-        printf("wrote %s\n", path);
-    }
-    snprintf(path, sizeof path, "%s/%s.png", folder, name);
-    if (velto_canvas_save_png(c, path) != 0) {
-        fprintf(stderr, "%s: cannot write %s\n", s_program, path);
-        s_failed = 1;
-    } else {
-        printf("wrote %s\n", path);
+    size_t i;
+    for (i = 0; i < sizeof kFormats / sizeof kFormats[0]; ++i) {
+        snprintf(path, sizeof path, "%s/%s.%s", folder, name, kFormats[i].extension);
+        if (kFormats[i].write(c, path) != 0) {
+            fprintf(stderr, "%s: cannot write %s\n", s_program, path);
+            s_failed = 1;
+        } else {
+            printf("wrote %s\n", path);
+        }
     }
 }
 
