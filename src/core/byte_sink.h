@@ -52,21 +52,6 @@ int core_write_memory(size_t expected, int (*produce)(void *ctx, core_byte_sink 
 #include <type_traits>
 
 namespace velto {
-namespace byte_sink_detail {
-
-// Runs the callable at ctx; an exception fails the producer and goes no further.
-template <typename Producer>
-int call_producer(void *ctx, core_byte_sink *sink) noexcept {
-    try {
-        return (*static_cast<Producer *>(ctx))(*sink) ? 0 : -1;
-    } catch (...) {
-        return -1;
-    }
-}
-
-using file_write_detail::context_of;
-
-}  // namespace byte_sink_detail
 
 // core_write_file_bytes with a callable bool(core_byte_sink &) as the producer.
 //   velto::write_file_bytes(path, CORE_FILE_REPLACE, [&](core_byte_sink &sink) {
@@ -74,16 +59,16 @@ using file_write_detail::context_of;
 //   });
 template <typename F>
 int write_file_bytes(const char *path, int mode, F &&produce) noexcept {
-    return core_write_file_bytes(path, mode, byte_sink_detail::call_producer<std::remove_reference_t<F>>,
-                                 byte_sink_detail::context_of(produce));
+    constexpr auto call = file_write_detail::call_producer<std::remove_reference_t<F>, core_byte_sink>;
+    return core_write_file_bytes(path, mode, call, file_write_detail::context_of(produce));
 }
 
 // core_write_memory with a callable producer, as write_file_bytes.
 template <typename F>
 int write_memory(std::size_t expected, F &&produce, unsigned char **data, std::size_t *size,
                  int *out_of_memory) noexcept {
-    return core_write_memory(expected, byte_sink_detail::call_producer<std::remove_reference_t<F>>,
-                             byte_sink_detail::context_of(produce), data, size, out_of_memory);
+    constexpr auto call = file_write_detail::call_producer<std::remove_reference_t<F>, core_byte_sink>;
+    return core_write_memory(expected, call, file_write_detail::context_of(produce), data, size, out_of_memory);
 }
 
 // The start of a call that returns a buffer in *data and its length in

@@ -72,10 +72,11 @@ int core_write_new_file(char *path_template, int suffix_length, int (*produce)(v
 namespace velto {
 namespace file_write_detail {
 
-// Runs the callable at ctx; an exception fails the save and goes no further
-// (running out of memory shows as errno ENOMEM in the reason).
-template <typename Producer>
-int call_producer(void *ctx, core_file_sink *sink) noexcept {
+// Runs the callable at ctx on the sink (a core_file_sink, or the byte sink of
+// byte_sink.h); an exception fails the save and goes no further (running out
+// of memory shows as errno ENOMEM in the reason).
+template <typename Producer, typename Sink = core_file_sink>
+int call_producer(void *ctx, Sink *sink) noexcept {
     try {
         return (*static_cast<Producer *>(ctx))(*sink) ? 0 : -1;
     } catch (const std::bad_alloc &) {
