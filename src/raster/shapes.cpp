@@ -329,10 +329,27 @@ VELTO_API void velto_canvas_line(velto_canvas *canvas, int x0, int y0, int x1, i
 VELTO_API void velto_canvas_rect(velto_canvas *canvas, int x, int y, int w, int h, velto_color color) {
     if (canvas == nullptr || w < 1 || h < 1) return;
     const int64_t right = int64_t{x} + w - 1, bottom = int64_t{y} + h - 1;
-    hspan(canvas, x, right, y, color);       // top
-    hspan(canvas, x, right, bottom, color);  // bottom
-    vspan(canvas, x, y, bottom, color);      // left
-    vspan(canvas, right, y, bottom, color);  // right
+    // The outline's box cut to the clip box once: an edge shows exactly when
+    // the cut left it where it was.
+    int64_t x0 = x, y0 = y, x1 = right, y1 = bottom;
+    if (!canvas->clip.clip(x0, y0, x1, y1)) return;
+    const bool top_shows = y0 == y, bottom_shows = y1 == bottom && h > 1;  // one row when h = 1
+    const bool left_shows = x0 == x, right_shows = x1 == right && w > 1;   // one column when w = 1
+    const std::size_t n = static_cast<std::size_t>(x1 - x0 + 1);
+    if (top_shows) velto::fill_pixels(velto::row_ptr(canvas, y0) + x0, n, color);
+    if (bottom_shows) velto::fill_pixels(velto::row_ptr(canvas, y1) + x0, n, color);
+    // The side columns on the rows between, both in one pass; the corners
+    // belong to the rows above.
+    const int64_t r0 = top_shows ? y0 + 1 : y0, r1 = bottom_shows ? y1 - 1 : y1;
+    if (r0 > r1 || !(left_shows || right_shows)) return;
+    velto_color *const p = velto::row_ptr(canvas, r0) + (left_shows ? x0 : x1);
+    const std::ptrdiff_t stride = canvas->stride, last = static_cast<std::ptrdiff_t>(r1 - r0) * stride;
+    if (left_shows && right_shows) {
+        const std::ptrdiff_t across = static_cast<std::ptrdiff_t>(x1 - x0);
+        for (std::ptrdiff_t i = 0; i <= last; i += stride) p[i] = color, p[i + across] = color;
+    } else {
+        for (std::ptrdiff_t i = 0; i <= last; i += stride) p[i] = color;
+    }
 }
 
 VELTO_API void velto_canvas_fill_rect(velto_canvas *canvas, int x, int y, int w, int h, velto_color color) {
@@ -362,12 +379,47 @@ VELTO_API void velto_canvas_circle(velto_canvas *canvas, int cx, int cy, int r, 
 
 VELTO_API void velto_canvas_fill_circle(velto_canvas *canvas, int cx, int cy, int r, velto_color color) {
     if (canvas == nullptr || r < 0) return;
+    const velto::ClipBox &b = canvas->clip;
+    const int64_t left = b.left, right = int64_t{b.right} - 1;
+    if (int64_t{cx} + r < left || int64_t{cx} - r > right) return;
     // Only the rows of the clip box can show; the others are skipped anyway.
-    const int64_t dy_lo = std::max<int64_t>(-int64_t{r}, int64_t{canvas->clip.top} - cy);
-    const int64_t dy_hi = std::min<int64_t>(r, int64_t{canvas->clip.bottom} - 1 - cy);
-    for (int64_t dy = dy_lo; dy <= dy_hi; ++dy) {
-        const int64_t h = static_cast<int64_t>(isqrt(int128(r + dy) * (r - dy)));
-        hspan(canvas, cx - h, cx + h, cy + dy, color);
+    const int64_t dy_lo = std::max<int64_t>(-int64_t{r}, int64_t{b.top} - cy);
+    const int64_t dy_hi = std::min<int64_t>(r, int64_t{b.bottom} - 1 - cy);
+    if (dy_lo > dy_hi) return;
+    // Row cy + dy spans columns cx - h .. cx + h, h the largest with
+    // h * h <= q = r * r - dy * dy (below 2^62). The rows cy - a and cy + a
+    // share their h, so the walk goes over a = |dy| of the visible rows,
+    // outwards from the middle.
+    const int64_t a_lo = dy_lo > 0 ? dy_lo : dy_hi < 0 ? -dy_hi : 0;
+    const int64_t a_hi = std::max(-dy_lo, dy_hi);
+    int64_t q = int64_t{r} * r - a_lo * a_lo;
+    int64_t h = a_lo == 0 ? r : static_cast<int64_t>(isqrt(q));
+    // Pixel writes may alias the record, so its fields are read once here.
+    velto_color *const pixels = canvas->pixels;
+    const std::size_t stride = static_cast<std::size_t>(canvas->stride);
+    for (int64_t a = a_lo;;) {
+        const int64_t x0 = std::max(cx - h, left), x1 = std::min(cx + h, right);
+        if (x0 <= x1) {
+            const std::size_t n = static_cast<std::size_t>(x1 - x0 + 1);
+            if (-a >= dy_lo && -a <= dy_hi)
+                velto::fill_pixels(pixels + static_cast<std::size_t>(cy - a) * stride + x0, n, color);
+            if (a != 0 && a >= dy_lo && a <= dy_hi)
+                velto::fill_pixels(pixels + static_cast<std::size_t>(cy + a) * stride + x0, n, color);
+        }
+        if (a == a_hi) break;
+        ++a;
+        q -= 2 * a - 1;
+        // From one row to the next h shrinks by about a / h: by a step or two
+        // over most of the disc, where stepping beats a square root. Near the
+        // top and bottom it can drop by many (a disc far larger than the
+        // canvas shows only such rows); there it is computed. With a <= 4h
+        // the drop is at most 5 once h >= 12 (q falls by 2a - 1 <= 8h - 1),
+        // and at most h below that.
+        if (a > 4 * h) {
+            h = static_cast<int64_t>(isqrt(q));
+            continue;
+        }
+        while (h * h > q) --h;
     }
 }
 
