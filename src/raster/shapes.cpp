@@ -229,6 +229,32 @@ void circle_run(velto_canvas *c, int64_t cx, int64_t cy, int64_t r, int64_t firs
 // than the canvas, where most steps put a pixel on it.
 void circle_plot(velto_canvas *c, int64_t cx, int64_t cy, int64_t r, velto_color color) {
     int64_t x = 0, y = r, d = 3 - 2 * r;
+    const velto::ClipBox &b = c->clip;
+    if (cx - r >= b.left && cx + r < b.right && cy - r >= b.top && cy + r < b.bottom) {
+        // The whole circle is inside the clip box: every point lands, and
+        // each is an offset from the centre's pixel.
+        velto_color *const centre = velto::row_ptr(c, cy) + cx;
+        const std::ptrdiff_t stride = c->stride;
+        do {
+            const std::ptrdiff_t xs = x * stride, ys = y * stride;
+            centre[ys + x] = color;
+            centre[ys - x] = color;
+            centre[-ys + x] = color;
+            centre[-ys - x] = color;
+            centre[xs + y] = color;
+            centre[xs - y] = color;
+            centre[-xs + y] = color;
+            centre[-xs - y] = color;
+            ++x;
+            if (d < 0) {
+                d += 4 * x + 6;
+            } else {
+                --y;
+                d += 4 * (x - y) + 10;
+            }
+        } while (y >= x);
+        return;
+    }
     do {
         plot(c, cx + x, cy + y, color);
         plot(c, cx - x, cy + y, color);

@@ -1,7 +1,7 @@
-// Rectangle outlines and filled discs against their plain pixel rules, on a
-// plain canvas, on wrapped memory whose rows are longer than the canvas and
-// on a view into a larger canvas. Every byte of the memory behind the canvas
-// is compared, so a write beside a row or outside a view shows too.
+// Rectangle and circle outlines and filled discs against their plain rules,
+// on a plain canvas, on wrapped memory whose rows are longer than the canvas
+// and on a view into a larger canvas. Every byte of the memory behind the
+// canvas is compared, so a write beside a row or outside a view shows too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,6 +118,36 @@ void check_disc(Target &t, int cx, int cy, int r) {
             [&](int64_t px, int64_t py) { return in_disc(px, py, cx, cy, r); }, "disc " + args({cx, cy, r}));
 }
 
+// The circle outline's pixels on a w x h canvas, step by step: the octant
+// loop, eight points per step, each kept when it is on the canvas.
+std::vector<bool> circle_mask(int w, int h, int64_t cx, int64_t cy, int64_t r) {
+    std::vector<bool> m(static_cast<std::size_t>(w) * h);
+    const auto plot = [&](int64_t x, int64_t y) {
+        if (x >= 0 && y >= 0 && x < w && y < h) m[static_cast<std::size_t>(y * w + x)] = true;
+    };
+    if (r < 0) return m;
+    int64_t x = 0, y = r, d = 3 - 2 * r;
+    do {
+        plot(cx + x, cy + y), plot(cx - x, cy + y), plot(cx + x, cy - y), plot(cx - x, cy - y);
+        plot(cx + y, cy + x), plot(cx - y, cy + x), plot(cx + y, cy - x), plot(cx - y, cy - x);
+        ++x;
+        if (d < 0) {
+            d += 4 * x + 6;
+        } else {
+            --y;
+            d += 4 * (x - y) + 10;
+        }
+    } while (y >= x);
+    return m;
+}
+
+void check_circle(Target &t, int cx, int cy, int r) {
+    const std::vector<bool> m = circle_mask(t.w, t.h, cx, cy, r);
+    t.check([&](velto_canvas *c) { velto_canvas_circle(c, cx, cy, r, vt::kInk); },
+            [&](int64_t px, int64_t py) { return m[static_cast<std::size_t>(py * t.w + px)]; },
+            "circle " + args({cx, cy, r}));
+}
+
 constexpr Kind kKinds[] = {Kind::Plain, Kind::Wrapped, Kind::View};
 
 TEST(OutlineDiscPaths, ThinOutlinesAtEveryPlaceAroundTheCanvas) {
@@ -137,26 +167,26 @@ TEST(OutlineDiscPaths, OutlinesAtTheIntLimits) {
         int x, y, w, h;
     };
     const Case cases[] = {
-        {0, 0, 0, 5},                           // nothing: no width
-        {0, 0, 5, -1},                          // nothing: negative height
-        {INT_MIN, INT_MIN, INT_MIN, INT_MIN},   // nothing
-        {INT_MIN, INT_MIN, INT_MAX, INT_MAX},   // right and bottom at -2: off
-        {INT_MIN + 5, 2, INT_MAX, 4},           // right edge at column 3, left far off
+        {0, 0, 0, 5},                                  // nothing: no width
+        {0, 0, 5, -1},                                 // nothing: negative height
+        {INT_MIN, INT_MIN, INT_MIN, INT_MIN},          // nothing
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX},          // right and bottom at -2: off
+        {INT_MIN + 5, 2, INT_MAX, 4},                  // right edge at column 3, left far off
         {INT_MIN + 5, INT_MIN + 4, INT_MAX, INT_MAX},  // bottom-right corner inside
-        {3, 2, INT_MAX, INT_MAX},               // top-left corner inside, the rest far off
-        {-1, -1, INT_MAX, INT_MAX},             // only the columns and rows past the edges
-        {INT_MAX, 0, INT_MAX, 5},               // far right
-        {0, INT_MAX, 5, INT_MAX},               // far below
-        {INT_MAX, INT_MAX, 1, 1},               // one pixel far away
-        {INT_MIN, 3, INT_MAX, 1},               // one row ending at -2
-        {INT_MIN + 2, 3, INT_MAX, 1},           // one row ending at 0
-        {2, INT_MIN + 3, 1, INT_MAX},           // one column ending at row 1
-        {-2, -3, 30, 1},                        // one row across the canvas
-        {4, -3, 1, 40},                         // one column down the canvas
-        {-1, -1, 11, 9},                        // all four sides just off
-        {0, 0, 9, 7},                           // the canvas's own border
-        {-1, 0, 10, 7},                         // left side off, the rest on the border
-        {0, -1, 9, 9},                          // top and bottom off
+        {3, 2, INT_MAX, INT_MAX},                      // top-left corner inside, the rest far off
+        {-1, -1, INT_MAX, INT_MAX},                    // only the columns and rows past the edges
+        {INT_MAX, 0, INT_MAX, 5},                      // far right
+        {0, INT_MAX, 5, INT_MAX},                      // far below
+        {INT_MAX, INT_MAX, 1, 1},                      // one pixel far away
+        {INT_MIN, 3, INT_MAX, 1},                      // one row ending at -2
+        {INT_MIN + 2, 3, INT_MAX, 1},                  // one row ending at 0
+        {2, INT_MIN + 3, 1, INT_MAX},                  // one column ending at row 1
+        {-2, -3, 30, 1},                               // one row across the canvas
+        {4, -3, 1, 40},                                // one column down the canvas
+        {-1, -1, 11, 9},                               // all four sides just off
+        {0, 0, 9, 7},                                  // the canvas's own border
+        {-1, 0, 10, 7},                                // left side off, the rest on the border
+        {0, -1, 9, 9},                                 // top and bottom off
     };
     for (Kind k : kKinds) {
         Target t(9, 7, k);
@@ -175,10 +205,14 @@ TEST(OutlineDiscPaths, RandomOutlines) {
             // now and then a corner at the far ends of the int range.
             const auto side = [&](int n) -> int64_t {
                 switch (in(0, 3)) {
-                    case 0: return in(1, 3);
-                    case 1: return in(1, n + 12);
-                    case 2: return in(INT_MAX - 50, INT_MAX);
-                    default: return in(-3, n + 40);
+                    case 0:
+                        return in(1, 3);
+                    case 1:
+                        return in(1, n + 12);
+                    case 2:
+                        return in(INT_MAX - 50, INT_MAX);
+                    default:
+                        return in(-3, n + 40);
                 }
             };
             int64_t x = in(-30, W + 6), y = in(-30, H + 6);
@@ -215,7 +249,9 @@ TEST(OutlineDiscPaths, RandomDiscsLargeAndAtTheLimits) {
     std::mt19937_64 rng(0xd15c);
     const auto in = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(rng); };
     const int W = 31, H = 21;
-    const auto clamp = [](int64_t v) { return static_cast<int>(std::max<int64_t>(INT_MIN, std::min<int64_t>(INT_MAX, v))); };
+    const auto clamp = [](int64_t v) {
+        return static_cast<int>(std::max<int64_t>(INT_MIN, std::min<int64_t>(INT_MAX, v)));
+    };
     for (Kind k : kKinds) {
         Target t(W, H, k);
         for (int i = 0; i < 1500; ++i) {
@@ -232,13 +268,17 @@ TEST(OutlineDiscPaths, RandomDiscsLargeAndAtTheLimits) {
                 case 2:  // an edge just reaching the canvas from above, below, left or right
                     r = in(1, INT_MAX);
                     cx = in(-5, W + 5), cy = in(-5, H + 5);
-                    if (in(0, 1)) cy = in(0, 1) ? -r + in(-2, 3) : H - 1 + r + in(-3, 2);
-                    else cx = in(0, 1) ? -r + in(-2, 3) : W - 1 + r + in(-3, 2);
+                    if (in(0, 1))
+                        cy = in(0, 1) ? -r + in(-2, 3) : H - 1 + r + in(-3, 2);
+                    else
+                        cx = in(0, 1) ? -r + in(-2, 3) : W - 1 + r + in(-3, 2);
                     break;
                 case 3:  // centres at the far ends of the int range
                     r = in(0, 1) ? in(0, 64) : in(INT_MAX - 64, INT_MAX);
                     cx = in(0, 1) ? in(INT_MIN, INT_MIN + 64) : in(INT_MAX - 64, INT_MAX);
-                    cy = in(0, 2) == 0 ? in(-5, H + 5) : in(0, 1) ? in(INT_MIN, INT_MIN + 64) : in(INT_MAX - 64, INT_MAX);
+                    cy = in(0, 2) == 0 ? in(-5, H + 5)
+                         : in(0, 1)    ? in(INT_MIN, INT_MIN + 64)
+                                       : in(INT_MAX - 64, INT_MAX);
                     if (in(0, 1)) std::swap(cx, cy);
                     break;
                 default:  // the largest radius around the canvas, and negative radii
@@ -248,6 +288,27 @@ TEST(OutlineDiscPaths, RandomDiscsLargeAndAtTheLimits) {
                     break;
             }
             check_disc(t, clamp(cx), clamp(cy), clamp(r));
+        }
+    }
+}
+
+TEST(OutlineDiscPaths, CirclesWhollyInsideAndJustCut) {
+    // Circles whose leftmost, rightmost, top or bottom point is on the first
+    // or last column or row, or one past it, and circles in the middle.
+    const int W = 40, H = 30;
+    std::mt19937_64 rng(0xc12c);
+    const auto in = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(rng); };
+    for (Kind k : kKinds) {
+        Target t(W, H, k);
+        for (int r = 0; r <= 16; ++r) {
+            const int xs[] = {r - 1, r, r + 1, W / 2, W - 2 - r, W - 1 - r, W - r};
+            const int ys[] = {r - 1, r, r + 1, H / 2, H - 2 - r, H - 1 - r, H - r};
+            for (int cy : ys)
+                for (int cx : xs) check_circle(t, cx, cy, r);
+        }
+        for (int i = 0; i < 500; ++i) {
+            const int r = static_cast<int>(in(0, 20));
+            check_circle(t, static_cast<int>(in(-r - 2, W + r + 1)), static_cast<int>(in(-r - 2, H + r + 1)), r);
         }
     }
 }
