@@ -56,71 +56,6 @@ T ceil_div(T n, T d) {
     return q;
 }
 
-// Bresenham over all eight octants, both end points drawn.
-//
-// Along the major axis the line steps once per point; after j points the
-// minor axis has stepped floor((2j * dminor + dmajor - 1) / (2 * dmajor))
-// times (this is exactly what the error term of the step-by-step method
-// produces). That closed form finds the first and the last point on the
-// canvas, so a line costs what its visible part costs, and the plain loop
-// runs from there with its error term set as it would have been.
-void line(velto_canvas *c, int64_t x0, int64_t y0, int64_t x1, int64_t y1, velto_color color) {
-    if (y0 == y1) return hspan(c, std::min(x0, x1), std::max(x0, x1), y0, color);
-    if (x0 == x1) return vspan(c, x0, y0, y1, color);
-    const int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
-    const int64_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
-    const int64_t sx = x1 > x0 ? 1 : -1;
-    const int64_t sy = y1 > y0 ? 1 : -1;
-
-    const bool x_major = dx >= dy;
-    const int64_t dmaj = x_major ? dx : dy, dmin = x_major ? dy : dx;
-    const int64_t m0 = x_major ? x0 : y0, n0 = x_major ? y0 : x0;  // start on the major and minor axis
-    const int64_t sm = x_major ? sx : sy, sn = x_major ? sy : sx;
-    // The clip box's first and last column and row, along each axis.
-    const velto::ClipBox &b = c->clip;
-    const int64_t mlo = x_major ? b.left : b.top, mhi = (x_major ? int64_t{b.right} : int64_t{b.bottom}) - 1;
-    const int64_t nlo = x_major ? b.top : b.left, nhi = (x_major ? int64_t{b.bottom} : int64_t{b.right}) - 1;
-
-    // Points j in [0, dmaj] whose major coordinate is inside the clip box.
-    int64_t jlo = 0, jhi = dmaj;
-    if (sm > 0) {
-        jlo = std::max(jlo, mlo - m0);
-        jhi = std::min(jhi, mhi - m0);
-    } else {
-        jlo = std::max(jlo, m0 - mhi);
-        jhi = std::min(jhi, m0 - mlo);
-    }
-    // And whose minor step count t(j) keeps the minor coordinate inside it.
-    const int64_t tlo = sn > 0 ? nlo - n0 : n0 - nhi;
-    const int64_t thi = sn > 0 ? nhi - n0 : n0 - nlo;
-    if (thi < 0 || jlo > jhi) return;
-    // The first j with t(j) >= t, for t >= 1.
-    const auto first_with = [&](int64_t t) -> int128 {
-        return ceil_div<int128>(int128(2) * t * dmaj - dmaj + 1, int128(2) * dmin);
-    };
-    if (tlo >= 1) jlo = static_cast<int64_t>(std::max<int128>(jlo, first_with(tlo)));
-    if (thi < dmaj) jhi = static_cast<int64_t>(std::min<int128>(jhi, first_with(thi + 1) - 1));
-    if (jlo > jhi) return;
-
-    const int64_t t = static_cast<int64_t>((int128(2) * jlo * dmin + dmaj - 1) / (int128(2) * dmaj));
-    const int64_t x = x_major ? x0 + sx * jlo : x0 + sx * t;
-    const int64_t y = x_major ? y0 + sy * t : y0 + sy * jlo;
-    int64_t err = x_major ? dx - dy - jlo * dy + t * dx : dx - dy + jlo * dx - t * dy;
-    // Every point from jlo to jhi is inside the clip box: walk a pointer.
-    velto_color *p = velto::row_ptr(c, y) + x;
-    const std::ptrdiff_t step_x = sx, step_y = sy * static_cast<std::ptrdiff_t>(c->stride);
-    // The two steps are selects rather than branches: which one comes next is
-    // as good as random, and a mispredicted branch costs more than the point.
-    for (int64_t n = jhi - jlo;; --n) {
-        *p = color;
-        if (n == 0) break;
-        const int64_t e2 = 2 * err;
-        const bool step_in_x = e2 > -dy, step_in_y = e2 < dx;
-        err += (step_in_y ? dx : 0) - (step_in_x ? dy : 0);
-        p += (step_in_x ? step_x : 0) + (step_in_y ? step_y : 0);
-    }
-}
-
 // Largest h with h * h <= q, for q < 2^124; 0 for q <= 0.
 int128 isqrt(int128 q) {
     if (q <= 0) return 0;
@@ -346,11 +281,6 @@ void scan_triangle(velto_canvas *c, const int64_t (&px)[3], const int64_t (&py)[
 }  // namespace
 
 extern "C" {
-
-VELTO_API void velto_canvas_line(velto_canvas *canvas, int x0, int y0, int x1, int y1, velto_color color) {
-    if (canvas == nullptr) return;
-    line(canvas, x0, y0, x1, y1, color);
-}
 
 VELTO_API void velto_canvas_rect(velto_canvas *canvas, int x, int y, int w, int h, velto_color color) {
     if (canvas == nullptr || w < 1 || h < 1) return;
