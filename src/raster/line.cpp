@@ -81,7 +81,7 @@ inline void run(velto_color *p, int64_t n, int dir, velto_color color) {
 // here into branches.
 template <int D>
 inline void walk_step(int64_t &g, std::ptrdiff_t &i, int64_t s, int64_t g2, std::ptrdiff_t adv) {
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(VELTO_PORTABLE)
     if constexpr (D > 0)
         asm("add %[s], %[g]\n\tcmovc %[g2], %[g]\n\tadc %[adv], %[i]"
             : [g] "+r"(g), [i] "+r"(i)
