@@ -7,14 +7,18 @@ Benchmarks are named "<workload>/<implementation>"; "velto" is this library,
 found in the files, in milliseconds. Each peer cell and the
 limit cell hold the time and, in brackets, ours / theirs: below 1 we are
 faster. The last columns compare with the fastest peer and state the
-target of each row and whether it is met.
+target of each row and whether it is met; the threads8 row gives the
+speed-up of eight threads over one (8 x threads1 / threads8).
+
+A second table gives the sizes of the files the encoders made (their
+"file_bytes" counter), in bytes, with ours / theirs in brackets.
 
 Usage: make_table.py FILE.json [FILE.json ...]
 """
 import json
 import sys
 
-PEERS = ["gd", "cairo", "pixman", "agg", "sdl2", "sdl2_gfx", "stb"]
+PEERS = ["gd", "cairo", "pixman", "agg", "sdl2", "sdl2_gfx", "stb", "libpng", "spng", "sdl2_image"]
 
 # Table order; the rows after the first block are the scaling checks.
 WORKLOADS = [
@@ -23,7 +27,11 @@ WORKLOADS = [
     "icons24", "icons64", "widgets",
     "triangles_w64", "triangles_w8192", "line_across", "line_far", "line_across_slanted", "line_far_slanted",
     "circle_far", "disc_far",
+    "blit_full", "blit_sprites", "compare", "compare_diff",
+    "png_load_photo", "png_load_ui", "png_encode_photo", "png_encode_ui",
+    "threads1", "threads8",
 ]
+THREADS = 8
 PRIMITIVES = {"rects_filled", "rects_outline", "lines", "discs", "circles",
               "triangles_small", "triangles_large", "text"}
 FAR = {"line_far", "line_far_slanted", "circle_far", "disc_far"}
@@ -34,10 +42,13 @@ def load(paths):
     """Medians over every repetition in all the files (a program run
     several times in turns pools its repetitions), and the median relative
     spread (standard deviation over mean) of the cells."""
-    samples = {}
+    samples, sizes = {}, {}
     for path in paths:
         with open(path) as f:
-            data = json.load(f)
+            text = f.read()
+        if not text.strip():
+            continue  # a program whose filter matched nothing writes an empty file
+        data = json.loads(text)
         for b in data.get("benchmarks", []):
             if b.get("error_occurred") or b.get("run_type") == "aggregate":
                 continue
@@ -46,6 +57,8 @@ def load(paths):
                 continue
             ms = b["real_time"] * TO_MS[b.get("time_unit", "ns")]
             samples.setdefault((parts[0], parts[1]), []).append(ms)
+            if "file_bytes" in b:
+                sizes[(parts[0], parts[1])] = int(b["file_bytes"])
     times, spreads = {}, []
     for key, v in samples.items():
         v.sort()
@@ -58,7 +71,7 @@ def load(paths):
     spreads.sort()
     spread = spreads[len(spreads) // 2] if spreads else 0.0
     count = max((len(v) for v in samples.values()), default=0)
-    return times, spread, count
+    return times, spread, count, sizes
 
 
 def fmt(ms):
@@ -98,6 +111,8 @@ def target(w, t):
         r = ours / t[("line_across_slanted", "velto")]
         h = ours / t[("line_across", "velto")] if ("line_across", "velto") in t else float("nan")
         return f"{r:.1f} x slanted line across < 10 ({h:.1f} x line across)", r < 10
+    if w == "threads8" and ("threads1", "velto") in t:
+        return f"speed-up {THREADS * t[('threads1', 'velto')] / ours:.2f} of {THREADS}", None
     if w in FAR and ("line_across", "velto") in t:
         r = ours / t[("line_across", "velto")]
         return f"{r:.1f} x line across < 10", r < 10
@@ -107,7 +122,7 @@ def target(w, t):
 def main():
     if len(sys.argv) < 2:
         raise SystemExit(__doc__)
-    t, spread, count = load(sys.argv[1:])
+    t, spread, count, sizes = load(sys.argv[1:])
     print(f"{count} samples per cell; median relative spread (sd / mean) {100 * spread:.1f} %")
     print()
     peers = [p for p in PEERS if any((w, p) in t for w in WORKLOADS)]
@@ -135,6 +150,33 @@ def main():
         goal, met = target(w, t)
         row.append(goal)
         row.append("" if met is None else ("yes" if met else "**no**"))
+        print("| " + " | ".join(row) + " |")
+    print_sizes(sizes)
+
+
+def print_sizes(sizes):
+    """The encoders' file sizes, one row per workload that has them."""
+    if not sizes:
+        return
+    works = [w for w in WORKLOADS if any(k[0] == w for k in sizes)]
+    works += sorted({w for (w, _) in sizes if w not in works})
+    impls = [p for p in PEERS if any((w, p) in sizes for w in works)]
+    print()
+    print("File sizes in bytes (ours / theirs)")
+    print()
+    print("| " + " | ".join(["workload", "ours"] + impls) + " |")
+    print("|" + "|".join(["---"] + ["---:"] * (len(impls) + 1)) + "|")
+    for w in works:
+        ours = sizes.get((w, "velto"))
+        row = [w, str(ours) if ours is not None else ""]
+        for p in impls:
+            v = sizes.get((w, p))
+            if v is None:
+                row.append("")
+            elif ours is None:
+                row.append(str(v))
+            else:
+                row.append(f"{v} ({ours / v:.2f})")
         print("| " + " | ".join(row) + " |")
 
 
