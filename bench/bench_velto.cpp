@@ -1,6 +1,7 @@
 // Times every workload of bench/workloads.h drawn with this library, and the
 // limits they are held against: std::fill_n over the canvas's own bytes for
-// the clear and the fill, a memcpy of the file's bytes plus one fwrite for
+// the clear and the fill, std::fill_n over exactly the spans each filled
+// shape workload covers, a memcpy of the file's bytes plus one fwrite for
 // the saves, one fread of the file for the load, a memcpy of each copied
 // row for the blits and one memcmp of the two canvases' bytes for the
 // comparison.
@@ -19,6 +20,7 @@
 
 #include "raster/canvas.h"  // the pixel bytes the limits run over
 #include "pictures.h"
+#include "span_limits.h"
 
 namespace {
 
@@ -119,6 +121,15 @@ void limit_compare(benchmark::State &state) {
     }
 }
 
+// The spans a shape workload covers, written with std::fill_n (span_limits.h).
+void limit_spans(benchmark::State &state, const std::vector<Span> &(*spans)()) {
+    write_spans(spans());  // finds the spans and touches the canvas outside the timing
+    for (auto _ : state) {
+        write_spans(spans());
+        benchmark::ClobberMemory();
+    }
+}
+
 benchmark::internal::Benchmark *common(benchmark::internal::Benchmark *b) {
     return b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
@@ -160,6 +171,10 @@ int main(int argc, char **argv) {
     common(benchmark::RegisterBenchmark("blit_full/limit", limit_blit_full));
     common(benchmark::RegisterBenchmark("blit_sprites/limit", limit_blit_sprites));
     common(benchmark::RegisterBenchmark("compare/limit", limit_compare));
+    common(benchmark::RegisterBenchmark("rects_filled/limit", limit_spans, rect_spans));
+    common(benchmark::RegisterBenchmark("discs/limit", limit_spans, disc_spans));
+    common(benchmark::RegisterBenchmark("triangles_small/limit", limit_spans, small_triangle_spans));
+    common(benchmark::RegisterBenchmark("triangles_large/limit", limit_spans, large_triangle_spans));
     const int rc = run_benchmarks(argc, argv);
     velto_shutdown();
     return rc;

@@ -84,24 +84,46 @@ def fmt(ms):
     return f"{ms:.3f}"
 
 
-def target(w, t):
+# The target of each row: (against, bound) with ours / against <= bound.
+# "peer" is the fastest peer of the row, "limit" its limit row, any other
+# name that peer. Rows marked hold are to stay ahead of every peer.
+TARGETS = {
+    "clear": ("limit", 1.11), "fill": ("limit", 1.11),
+    "rects_filled": ("peer", 1.0),  # hold
+    "rects_outline": ("peer", 0.5), "lines": ("peer", 0.5),
+    "discs": ("limit", 1.2), "circles": ("peer", 1.0),
+    "triangles_small": ("limit", 1.2),
+    "triangles_large": ("peer", 1.0), "text": ("peer", 1.0),  # hold
+    "bmp_save24": ("limit", 1.05), "bmp_save32": ("limit", 1.05), "bmp_load24": ("peer", 1.0),
+    "blit_full": ("limit", 1.1), "blit_sprites": ("limit", 1.1), "compare": ("limit", 1.2),
+    "png_load_photo": ("peer", 1.0), "png_load_ui": ("peer", 1.0),
+    "png_encode_photo": ("libpng", 1.0), "png_encode_ui": ("libpng", 1.0),
+}
+
+
+def target(w, t, sizes=None):
     """(the target, whether it is met) for workload w, or ("", None)."""
     ours = t.get((w, "velto"))
     if ours is None:
         return "", None
     peers = [t[(w, p)] for p in PEERS if (w, p) in t]
-    if w in ("clear", "fill") and (w, "limit") in t:
-        bw = t[(w, "limit")] / ours
-        return f"bandwidth {bw:.2f} of fill_n >= 0.9", bw >= 0.9
-    if w in PRIMITIVES and peers:
-        r = ours / min(peers)
-        return f"{r:.2f} of fastest peer < 1 (aim 0.5)", r < 1
-    if w in ("bmp_save24", "bmp_save32") and (w, "limit") in t:
-        r = ours / t[(w, "limit")]
-        return f"{r:.2f} x limit <= 1.5", r <= 1.5
-    if w == "bmp_load24" and peers:
-        r = ours / min(peers)
-        return f"{r:.2f} of fastest peer <= 1", r <= 1
+    if w in TARGETS:
+        against, bound = TARGETS[w]
+        if against == "peer":
+            base = min(peers) if peers else None
+            what = "fastest peer"
+        else:
+            base = t.get((w, against))
+            what = against
+        if base is not None:
+            r = ours / base
+            goal, met = f"{r:.2f} x {what} <= {bound}", r <= bound
+            # An encoder is also to make a flat picture smaller than stb's.
+            if w == "png_encode_ui" and sizes and (w, "velto") in sizes and (w, "stb") in sizes:
+                s = sizes[(w, "velto")] / sizes[(w, "stb")]
+                goal += f"; size {s:.2f} x stb < 1"
+                met = met and s < 1
+            return goal, met
     if w == "triangles_w8192" and ("triangles_w64", "velto") in t:
         r = ours / t[("triangles_w64", "velto")]
         return f"{r:.2f} x the 64-wide canvas < 2", r < 2
@@ -112,7 +134,8 @@ def target(w, t):
         h = ours / t[("line_across", "velto")] if ("line_across", "velto") in t else float("nan")
         return f"{r:.1f} x slanted line across < 10 ({h:.1f} x line across)", r < 10
     if w == "threads8" and ("threads1", "velto") in t:
-        return f"speed-up {THREADS * t[('threads1', 'velto')] / ours:.2f} of {THREADS}", None
+        s = THREADS * t[("threads1", "velto")] / ours
+        return f"speed-up {s:.2f} of {THREADS} >= 6", s >= 6
     if w in FAR and ("line_across", "velto") in t:
         r = ours / t[("line_across", "velto")]
         return f"{r:.1f} x line across < 10", r < 10
@@ -147,7 +170,7 @@ def main():
                 row.append(f"{fmt(v)} ({ours / v:.2f})")
         ps = [t[(w, p)] for p in peers if (w, p) in t]
         row.append(f"{ours / min(ps):.2f}" if ps and ours is not None else "")
-        goal, met = target(w, t)
+        goal, met = target(w, t, sizes)
         row.append(goal)
         row.append("" if met is None else ("yes" if met else "**no**"))
         print("| " + " | ".join(row) + " |")
