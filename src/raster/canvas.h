@@ -51,8 +51,8 @@ namespace velto {
 // Writes n copies of a colour into p[0..n) and nowhere else. Most runs are
 // short (a row of a small shape, a glyph's stroke), so no run ends in a
 // one-pixel loop: up to 16 pixels take at most four 16-byte stores that may
-// overlap (the last one ends exactly at p + n), fewer than four take two
-// 8-byte stores or one 4-byte store, and a longer run stores 16 pixels a
+// overlap (the last one ends exactly at p + n), fewer than four take three
+// one-pixel stores that may overlap, and a longer run stores 16 pixels a
 // step and ends with one more 16-pixel block that ends at p + n.
 inline void fill_pixels(velto_color *p, std::size_t n, velto_color color) {
     typedef uint32_t Quad __attribute__((vector_size(16)));
@@ -61,13 +61,10 @@ inline void fill_pixels(velto_color *p, std::size_t n, velto_color color) {
     const Quad quad = {v, v, v, v};
     const auto put4 = [&quad](velto_color *at) { std::memcpy(at, &quad, sizeof quad); };
     if (n < 4) {
-        if (n >= 2) {
-            const uint64_t pair = uint64_t{v} | uint64_t{v} << 32;
-            std::memcpy(p, &pair, sizeof pair);
-            std::memcpy(p + n - 2, &pair, sizeof pair);
-        } else if (n == 1) {
-            std::memcpy(p, &v, sizeof v);
-        }
+        if (n == 0) return;
+        p[0] = color;  // the first, middle and last pixel cover one to three
+        p[n / 2] = color;
+        p[n - 1] = color;
         return;
     }
     if (n <= 16) {

@@ -331,12 +331,12 @@ struct EdgeStep {
         // |dx| <= 2^30 and 0 < dy <= 2^30: the quotient of the step fits
         // 32 bits, where division is cheaper.
         const int32_t n32 = static_cast<int32_t>(dx), d32 = static_cast<int32_t>(dy);
-        int32_t q = n32 / d32, m = n32 % d32;
-        if (m < 0) --q, m += d32;
-        x_step = q, r_step = m;
-        const int64_t bias = ceiling ? dy - 1 : 0;
-        if (t == 0) {
+        const int32_t q = n32 / d32, m = n32 % d32, below = m < 0 ? 1 : 0;  // truncated: one less when m < 0
+        x_step = q - below, r_step = m + (d32 & -below);
+        const int64_t bias = (dy - 1) & -static_cast<int64_t>(ceiling);
+        if (t <= 1) {  // the top row, or the row after it (a lower edge below a walked upper part)
             x = x0, r = bias;
+            if (t == 1) next_row();
         } else {  // t * dx fits: both are at most 2^30 in size
             const int64_t num = t * dx + bias;
             const int64_t qt = floor_div<int64_t>(num, dy);
@@ -470,8 +470,9 @@ VELTO_API void velto_canvas_fill_triangle(velto_canvas *canvas, int x0, int y0, 
     const int64_t px[3] = {x0, x1, x2}, py[3] = {y0, y1, y2};
     // Columns outside the corners' range are never inside, except for a
     // triangle flat on one row, which this range limits to its corners.
-    int64_t xmin = std::min({x0, x1, x2}), ymin = std::min({y0, y1, y2});
-    int64_t xmax = std::max({x0, x1, x2}), ymax = std::max({y0, y1, y2});
+    // Pairwise minima and maxima compile to selects; the list forms branch.
+    int64_t xmin = std::min(std::min(x0, x1), x2), ymin = std::min(std::min(y0, y1), y2);
+    int64_t xmax = std::max(std::max(x0, x1), x2), ymax = std::max(std::max(y0, y1), y2);
     if (!canvas->clip.clip(xmin, ymin, xmax, ymax)) return;
     // Edge offsets fit 64 bits when every corner lies within +-2^29.
     constexpr int64_t kSmall = int64_t{1} << 29;
