@@ -323,7 +323,7 @@ void scan_triangle(velto_canvas *c, const int64_t (&px)[3], const int64_t (&py)[
 // that division, 0 <= r < dy; bias 0 gives the floor of the crossing and
 // bias dy - 1 its ceiling. A row adds the quotient and remainder of dx / dy,
 // so the one division is made when the edge is set up (and a second one
-// only when its first row is below its top corner).
+// only when its first row is more than one below its top corner).
 struct EdgeStep {
     int64_t x, r, x_step, r_step, dy;
 
@@ -487,8 +487,9 @@ VELTO_API void velto_canvas_fill_triangle(velto_canvas *canvas, int x0, int y0, 
             walk_triangle(canvas, px, py, ymin, ymax, color);
         else
             scan_triangle<int64_t>(canvas, px, py, ymin, ymax, xmin, xmax, color);
-    } else
+    } else {
         scan_triangle<int128>(canvas, px, py, ymin, ymax, xmin, xmax, color);
+    }
 }
 
 }  // extern "C"

@@ -77,26 +77,26 @@ TEST(TrianglePaths, FillPixelsWritesExactlyItsRun) {
 // Each case on a 24 x 18 canvas, in all six corner orders.
 TEST(TrianglePaths, ShapesInEveryCornerOrder) {
     const Corners cases[] = {
-        {5, 5, 5, 5, 5, 5},        // one point
-        {5, 5, 6, 5, 5, 6},        // three pixels
-        {5, 5, 6, 6, 5, 7},        // a sliver two columns wide
-        {3, 3, 4, 4, 3, 4},        // tiny, flat bottom
-        {2, 2, 20, 2, 9, 15},      // flat top
-        {9, 1, 2, 14, 21, 14},     // flat bottom
-        {1, 1, 22, 3, 4, 16},      // general, both parts
-        {0, 0, 23, 8, 1, 17},      // long thin
-        {2, 3, 11, 3, 20, 3},      // corners on one row
-        {7, 1, 7, 9, 7, 16},       // on one column
-        {1, 1, 7, 4, 19, 10},      // on one slanted line
-        {3, 2, 3, 2, 15, 11},      // two corners the same
-        {10, 4, 10, 4, 10, 4},     // all the same, elsewhere
-        {0, 0, 1, 17, 2, 0},       // steep, rows of zero or one pixel
-        {-9, 3, 10, -4, 12, 15},   // over the left and top sides
-        {15, 2, 40, 9, 14, 16},    // over the right side
-        {3, 10, 20, 12, 9, 40},    // over the bottom
-        {-30, -20, 60, 8, -5, 50}, // over every side
-        {-20, -5, 60, -1, 5, -9},  // wholly above
-        {30, 1, 50, 9, 26, 17},    // wholly right
+        {5, 5, 5, 5, 5, 5},         // one point
+        {5, 5, 6, 5, 5, 6},         // three pixels
+        {5, 5, 6, 6, 5, 7},         // a sliver two columns wide
+        {3, 3, 4, 4, 3, 4},         // tiny, flat bottom
+        {2, 2, 20, 2, 9, 15},       // flat top
+        {9, 1, 2, 14, 21, 14},      // flat bottom
+        {1, 1, 22, 3, 4, 16},       // general, both parts
+        {0, 0, 23, 8, 1, 17},       // long thin
+        {2, 3, 11, 3, 20, 3},       // corners on one row
+        {7, 1, 7, 9, 7, 16},        // on one column
+        {1, 1, 7, 4, 19, 10},       // on one slanted line
+        {3, 2, 3, 2, 15, 11},       // two corners the same
+        {10, 4, 10, 4, 10, 4},      // all the same, elsewhere
+        {0, 0, 1, 17, 2, 0},        // a tall sliver, one pixel wide below its top row
+        {-9, 3, 10, -4, 12, 15},    // over the left and top sides
+        {15, 2, 40, 9, 14, 16},     // over the right side
+        {3, 10, 20, 12, 9, 40},     // over the bottom
+        {-30, -20, 60, 8, -5, 50},  // over every side
+        {-20, -5, 60, -1, 5, -9},   // wholly above
+        {30, 1, 50, 9, 26, 17},     // wholly right
     };
     for (const Corners &p : cases) expect_reference_in_every_order(24, 18, p);
 }
@@ -111,7 +111,7 @@ TEST(TrianglePaths, RandomTrianglesInEveryOrder) {
         const int cx = in(-10, 40), cy = in(-10, 30);
         for (int k = 0; k < 3; ++k) p[2 * k] = cx + in(-reach, reach), p[2 * k + 1] = cy + in(-reach, reach);
         if (i % 10 == 7) p[3] = p[1];  // flat top or bottom
-        if (i % 10 == 8) {              // on one line
+        if (i % 10 == 8) {             // on one line
             const int dx = in(-6, 6), dy = in(-6, 6), a = in(-3, 3), b = in(-3, 3);
             p[2] = p[0] + a * dx, p[3] = p[1] + a * dy, p[4] = p[0] + b * dx, p[5] = p[1] + b * dy;
         }
@@ -168,8 +168,8 @@ TEST(TrianglePaths, FarCornersOnBothWalks) {
     const auto in = [&rng](int64_t lo, int64_t hi) {
         return static_cast<int>(std::uniform_int_distribution<int64_t>(lo, hi)(rng));
     };
-    const int far[] = {kBound - 1, kBound, kBound + 1, -kBound - 1, -kBound, -kBound + 1, INT_MAX, INT_MIN,
-                       INT_MAX - 3, INT_MIN + 3};
+    const int far[] = {kBound - 1,  kBound,  kBound + 1, -kBound - 1, -kBound,
+                       -kBound + 1, INT_MAX, INT_MIN,    INT_MAX - 3, INT_MIN + 3};
     for (int i = 0; i < 800; ++i) {
         Corners p;
         for (int &v : p) v = in(-6, 30);
