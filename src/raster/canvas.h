@@ -48,22 +48,44 @@ struct velto_canvas {
 
 namespace velto {
 
-// Writes n copies of a colour, four pixels per 16-byte store from a vector
-// register; a loop over the four-byte record would store one at a time.
+// Writes n copies of a colour into p[0..n) and nowhere else. Most runs are
+// short (a row of a small shape, a glyph's stroke), so no run ends in a
+// one-pixel loop: up to 16 pixels take at most four 16-byte stores that may
+// overlap (the last one ends exactly at p + n), fewer than four take three
+// one-pixel stores that may overlap, and a longer run stores 16 pixels a
+// step and ends with one more 16-pixel block that ends at p + n.
 inline void fill_pixels(velto_color *p, std::size_t n, velto_color color) {
     typedef uint32_t Quad __attribute__((vector_size(16)));
     uint32_t v;
     std::memcpy(&v, &color, sizeof v);
     const Quad quad = {v, v, v, v};
-    std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        std::memcpy(p + i, &quad, sizeof quad);
-        std::memcpy(p + i + 4, &quad, sizeof quad);
-        std::memcpy(p + i + 8, &quad, sizeof quad);
-        std::memcpy(p + i + 12, &quad, sizeof quad);
+    const auto put4 = [&quad](velto_color *at) { std::memcpy(at, &quad, sizeof quad); };
+    if (n < 4) {
+        if (n == 0) return;
+        p[0] = color;  // the first, middle and last pixel cover one to three
+        p[n / 2] = color;
+        p[n - 1] = color;
+        return;
     }
-    for (; i + 4 <= n; i += 4) std::memcpy(p + i, &quad, sizeof quad);
-    for (; i < n; ++i) p[i] = color;
+    if (n <= 16) {
+        // Stores at 0, k, n - 4 - k and n - 4 with k = ceil((n - 4) / 3):
+        // no step between them is over four pixels (n - 4 <= 12), and each
+        // ends at or before p + n. Arithmetic, not a branch, picks k.
+        const std::size_t last = n - 4, k = (last + 2) / 3;
+        put4(p);
+        put4(p + k);
+        put4(p + (last - k));
+        put4(p + last);
+        return;
+    }
+    const auto put16 = [&put4](velto_color *at) {
+        put4(at);
+        put4(at + 4);
+        put4(at + 8);
+        put4(at + 12);
+    };
+    for (std::size_t i = 0; i + 16 < n; i += 16) put16(p + i);
+    put16(p + n - 16);
 }
 
 // The first pixel of row y (0 <= y < height).

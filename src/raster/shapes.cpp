@@ -278,6 +278,99 @@ void scan_triangle(velto_canvas *c, const int64_t (&px)[3], const int64_t (&py)[
     }
 }
 
+// One edge of a triangle whose corners lie within +-2^29, walked from its top
+// corner (x0, y0) down: at row y0 + t it crosses x0 + t * dx / dy (dy > 0).
+// The edge keeps x = x0 + floor((t * dx + bias) / dy) and the remainder r of
+// that division, 0 <= r < dy; bias 0 gives the floor of the crossing and
+// bias dy - 1 its ceiling. A row adds the quotient and remainder of dx / dy,
+// so the one division is made when the edge is set up (and a second one
+// only when its first row is more than one below its top corner).
+struct EdgeStep {
+    int64_t x, r, x_step, r_step, dy;
+
+    EdgeStep(int64_t x0, int64_t dx, int64_t dy_, int64_t t, bool ceiling) : dy(dy_) {
+        // |dx| <= 2^30 and 0 < dy <= 2^30: the quotient of the step fits
+        // 32 bits, where division is cheaper.
+        const int32_t n32 = static_cast<int32_t>(dx), d32 = static_cast<int32_t>(dy);
+        const int32_t q = n32 / d32, m = n32 % d32, below = m < 0 ? 1 : 0;  // truncated: one less when m < 0
+        x_step = q - below, r_step = m + (d32 & -below);
+        const int64_t bias = (dy - 1) & -static_cast<int64_t>(ceiling);
+        if (t <= 1) {  // the top row, or the row after it (a lower edge below a walked upper part)
+            x = x0, r = bias;
+            if (t == 1) next_row();
+        } else {  // t * dx fits: both are at most 2^30 in size
+            const int64_t num = t * dx + bias;
+            const int64_t qt = floor_div<int64_t>(num, dy);
+            x = x0 + qt, r = num - qt * dy;
+        }
+    }
+    // Without a branch: whether the remainder carries follows no pattern.
+    void next_row() {
+        r += r_step;
+        const int64_t carry = static_cast<int64_t>(r >= dy);
+        x += x_step + carry;
+        r -= dy & -carry;
+    }
+};
+
+// Rows y..y_last of the part of a triangle between a left and a right edge,
+// clipped to columns cl..cr; y and the edges end one row past y_last.
+inline void walk_rows(velto_canvas *c, int64_t &y, int64_t y_last, EdgeStep &left, EdgeStep &right, int64_t cl,
+                      int64_t cr, velto_color color) {
+    velto_color *row = velto::row_ptr(c, y);
+    const std::ptrdiff_t stride = c->stride;
+    for (; y <= y_last; ++y, row += stride) {
+        const int64_t lo = std::max(left.x, cl), hi = std::min(right.x, cr);
+        if (lo <= hi) velto::fill_pixels(row + lo, static_cast<std::size_t>(hi - lo + 1), color);
+        left.next_row();
+        right.next_row();
+    }
+}
+
+// A triangle of nonzero area with corners within +-2^29, clipped to rows
+// ymin..ymax. Its inside pixels are those of the closed triangle: the three
+// edge values sum to twice its signed area at every point, so they cannot
+// all be of the sign opposite to the area's, and "all >= 0 or all <= 0" is
+// "all on the area's side or on the edge". With the corners ordered by row
+// (top t, middle m, bottom b), a row between t and m meets the closed
+// triangle in the columns between the lines t-b and t-m: both lines pass
+// through t, the wedge between them opens towards m and b, and at rows up to
+// m's the wedge's cut lies inside the triangle, so the edge m-b cannot
+// narrow it. Likewise rows between m and b meet it between t-b and m-b. A
+// flat top (t and m on one row) is walked wholly as the lower part, a flat
+// bottom as the upper, so no edge walked is horizontal; the long edge t-b
+// never is, since the area is not zero.
+void walk_triangle(velto_canvas *c, const int64_t (&px)[3], const int64_t (&py)[3], int64_t ymin, int64_t ymax,
+                   velto_color color) {
+    int it = 0, im = 1, ib = 2;
+    if (py[im] < py[it]) std::swap(im, it);
+    if (py[ib] < py[im]) std::swap(ib, im);
+    if (py[im] < py[it]) std::swap(im, it);
+    const int64_t xt = px[it], yt = py[it], xm = px[im], ym = py[im], xb = px[ib], yb = py[ib];
+    // The middle corner lies left of the long edge when
+    // (xm - xt) * (yb - yt) < (xb - xt) * (ym - yt).
+    const int64_t side = (xm - xt) * (yb - yt) - (xb - xt) * (ym - yt);
+    const bool middle_left = side < 0;
+    const int64_t cl = c->clip.left, cr = int64_t{c->clip.right} - 1;
+    int64_t y = ymin;
+    EdgeStep along(xt, xb - xt, yb - yt, y - yt, !middle_left);
+    if (yt < ym && y <= ym) {
+        EdgeStep upper(xt, xm - xt, ym - yt, y - yt, middle_left);
+        const int64_t last = std::min(ym, ymax);
+        if (middle_left)
+            walk_rows(c, y, last, upper, along, cl, cr, color);
+        else
+            walk_rows(c, y, last, along, upper, cl, cr, color);
+    }
+    if (y <= ymax && ym < yb) {
+        EdgeStep lower(xm, xb - xm, yb - ym, y - ym, middle_left);
+        if (middle_left)
+            walk_rows(c, y, ymax, lower, along, cl, cr, color);
+        else
+            walk_rows(c, y, ymax, along, lower, cl, cr, color);
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -385,17 +478,26 @@ VELTO_API void velto_canvas_fill_triangle(velto_canvas *canvas, int x0, int y0, 
     const int64_t px[3] = {x0, x1, x2}, py[3] = {y0, y1, y2};
     // Columns outside the corners' range are never inside, except for a
     // triangle flat on one row, which this range limits to its corners.
-    int64_t xmin = std::min({x0, x1, x2}), ymin = std::min({y0, y1, y2});
-    int64_t xmax = std::max({x0, x1, x2}), ymax = std::max({y0, y1, y2});
+    // Pairwise minima and maxima compile to selects; the list forms branch.
+    int64_t xmin = std::min(std::min(x0, x1), x2), ymin = std::min(std::min(y0, y1), y2);
+    int64_t xmax = std::max(std::max(x0, x1), x2), ymax = std::max(std::max(y0, y1), y2);
     if (!canvas->clip.clip(xmin, ymin, xmax, ymax)) return;
     // Edge offsets fit 64 bits when every corner lies within +-2^29.
     constexpr int64_t kSmall = int64_t{1} << 29;
     const bool small = std::all_of(px, px + 3, [](int64_t v) { return v >= -kSmall && v <= kSmall; }) &&
                        std::all_of(py, py + 3, [](int64_t v) { return v >= -kSmall && v <= kSmall; });
-    if (small)
-        scan_triangle<int64_t>(canvas, px, py, ymin, ymax, xmin, xmax, color);
-    else
+    if (small) {
+        // Twice the signed area; zero for corners on one line, whose inside
+        // pixels are those on the line between them, which the general
+        // walk finds.
+        const int64_t area2 = (px[1] - px[0]) * (py[2] - py[0]) - (px[2] - px[0]) * (py[1] - py[0]);
+        if (area2 != 0)
+            walk_triangle(canvas, px, py, ymin, ymax, color);
+        else
+            scan_triangle<int64_t>(canvas, px, py, ymin, ymax, xmin, xmax, color);
+    } else {
         scan_triangle<int128>(canvas, px, py, ymin, ymax, xmin, xmax, color);
+    }
 }
 
 }  // extern "C"
