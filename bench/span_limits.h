@@ -116,7 +116,12 @@ inline const std::vector<Span> &large_triangle_spans() {
 // Writes the spans onto the screen canvas: the limit's whole work.
 inline void write_spans(const std::vector<Span> &spans) {
     uint32_t *px = reinterpret_cast<uint32_t *>(velto_canvas_pixels(screen()));
-    for (const Span &s : spans) std::fill_n(px + s.offset, s.count, s.color);
+    for (const Span &s : spans) {
+        // Locals, so that the stores cannot alias the span list and the fill
+        // compiles to its vector loop.
+        const uint32_t offset = s.offset, count = s.count, color = s.color;
+        std::fill_n(px + offset, count, color);
+    }
 }
 
 }  // namespace bench
