@@ -15,6 +15,7 @@
 #include <png.h>
 #endif
 
+#include "core/file_write.h"
 #include "raster/canvas.h"
 #include "support/test_support.h"
 
@@ -231,6 +232,95 @@ TEST(IoPaths, WideComparisonsCountAndPaintLikeThePlainRule) {
             ASSERT_EQ(first_difference(pixels_of(b.get()), want), -1);
         }
     }
+}
+
+// ---- files ----------------------------------------------------------------------
+
+// Writes of every length, from none to several buffers' worth, in random
+// order: the file holds exactly the bytes given, in order.
+TEST(IoPaths, TheFileSinkWritesExactlyTheBytesGivenWhateverTheirLengths) {
+    Rng g(16);
+    vt::TempDir dir;
+    for (int round = 0; round < 40; ++round) {
+        std::vector<uint8_t> want;
+        std::vector<std::size_t> lengths;
+        for (int64_t k = g.in(0, 30); k > 0; --k) {
+            const int64_t kind = g.in(0, 3);
+            lengths.push_back(static_cast<std::size_t>(kind == 0   ? g.in(0, 16)
+                                                       : kind == 1 ? g.in(65530, 65542)
+                                                                   : g.in(0, 300000)));
+        }
+        const std::string path = dir / "sink.bin";
+        const int rc = velto::write_file(path.c_str(), CORE_FILE_REPLACE, [&](core_file_sink &sink) {
+            for (std::size_t n : lengths) {
+                std::vector<uint8_t> bytes(n);
+                for (uint8_t &b : bytes) b = g.byte();
+                want.insert(want.end(), bytes.begin(), bytes.end());
+                if (core_sink_write(&sink, bytes.data(), n) != 0) return false;
+            }
+            return true;
+        });
+        ASSERT_EQ(rc, 0) << velto_last_error();
+        ASSERT_EQ(vt::read_file(path), want) << "round " << round;
+    }
+}
+
+// The plain BMP file of a canvas: the 54-byte header, then the rows bottom
+// first, b, g, r (and a), 24-bit rows padded with zeros to 4 bytes.
+std::vector<uint8_t> reference_bmp(const velto_canvas *c, bool alpha) {
+    const int w = velto_canvas_width(c), h = velto_canvas_height(c), bpp = alpha ? 4 : 3;
+    const std::size_t row = (static_cast<std::size_t>(w) * bpp + 3) / 4 * 4;
+    std::vector<uint8_t> f(54 + row * static_cast<std::size_t>(h), 0);
+    const auto le = [&](std::size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) f[at + static_cast<std::size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    f[0] = 'B', f[1] = 'M';
+    le(2, static_cast<uint32_t>(f.size()), 4), le(10, 54, 4), le(14, 40, 4);
+    le(18, static_cast<uint32_t>(w), 4), le(22, static_cast<uint32_t>(h), 4), le(26, 1, 2), le(28, bpp * 8u, 2);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const velto_color p = velto_canvas_pixel_get(c, x, y);
+            uint8_t *o = &f[54 + row * static_cast<std::size_t>(h - 1 - y) + static_cast<std::size_t>(x) * bpp];
+            o[0] = p.b, o[1] = p.g, o[2] = p.r;
+            if (alpha) o[3] = p.a;
+        }
+    return f;
+}
+
+// Saved and encoded BMP files of pictures from one pixel to 1920 x 1080,
+// plain canvases and views, are the plain file byte for byte.
+TEST(IoPaths, BmpFilesOfEverySizeAreThePlainBytes) {
+    Rng g(17);
+    vt::TempDir dir;
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{1, 1}, {3, 2}, {45, 7}, {1001, 67}, {1920, 1080}};
+    for (const Size &s : sizes)
+        for (bool view : {false, true}) {
+            vt::Canvas parent = vt::make_canvas(s.w + 5, s.h + 1);
+            for (int i = 0; i < 60; ++i)
+                velto_canvas_fill_rect(parent.get(), static_cast<int>(g.in(-5, s.w)), static_cast<int>(g.in(-5, s.h)),
+                                       static_cast<int>(g.in(1, s.w)), static_cast<int>(g.in(1, s.h)), g.color());
+            vt::Canvas v(velto_canvas_view(parent.get(), 2, 1, s.w, s.h));
+            vt::Canvas own = vt::make_canvas(s.w, s.h);
+            velto_canvas_blit(own.get(), 0, 0, v.get(), 0, 0, s.w, s.h);
+            const velto_canvas *c = view ? v.get() : own.get();
+            for (bool alpha : {false, true}) {
+                SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h) + (view ? " view" : "") +
+                             (alpha ? " 32-bit" : " 24-bit"));
+                const std::vector<uint8_t> want = reference_bmp(c, alpha);
+                const std::string path = dir / "p.bmp";
+                ASSERT_EQ((alpha ? velto_canvas_save_bmp_rgba : velto_canvas_save_bmp)(c, path.c_str()), 0);
+                ASSERT_EQ(vt::read_file(path), want);
+                unsigned char *data = nullptr;
+                std::size_t size = 0;
+                ASSERT_EQ(velto_canvas_encode_bmp(c, alpha ? 1 : 0, &data, &size), 0);
+                const std::vector<uint8_t> encoded(data, data + size);
+                velto_free(data);
+                ASSERT_EQ(encoded, want);
+            }
+        }
 }
 
 // ---- PNG loading ---------------------------------------------------------------
