@@ -9,6 +9,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -28,8 +29,12 @@ struct core_file_sink {
 
 namespace {
 
-// Small writes (the PNG encoder's, the theme's) gather in the buffer; a write
-// of at least its size (a block of a BMP picture) goes straight to the file.
+// Bytes reach the file in whole buffers: small writes (the PNG encoder's,
+// the theme's) gather in it, a long one (a block of a BMP picture) tops it
+// up and then goes straight to the file for as many whole buffers as it
+// holds. Every write to the file so starts at a multiple of the buffer's
+// size, where the page cache takes it in large pages; a write that starts
+// part of the way into a page costs the kernel noticeably more.
 constexpr std::size_t kBufferSize = std::size_t{1} << 16;
 
 // Every byte, through short writes and interrupted ones.
@@ -188,16 +193,25 @@ extern "C" {
 int core_sink_write(core_file_sink *sink, const void *data, std::size_t n) {
     if (sink->failed) return -1;
     const auto *bytes = static_cast<const unsigned char *>(data);
-    const bool large = n >= kBufferSize;
-    if (large || n > kBufferSize - sink->used) {
-        if (!flush(*sink)) return -1;
-        if (large) {
-            if (!write_all(sink->fd, bytes, n)) fail(*sink);
-            return sink->failed ? -1 : 0;
+    while (n > 0) {
+        if (sink->used == 0 && n >= kBufferSize) {
+            // Whole buffers' worth straight from the caller's bytes.
+            const std::size_t k = n - n % kBufferSize;
+            if (!write_all(sink->fd, bytes, k)) {
+                fail(*sink);
+                return -1;
+            }
+            bytes += k;
+            n -= k;
+            continue;
         }
+        const std::size_t take = std::min(n, kBufferSize - sink->used);
+        std::memcpy(sink->buffer + sink->used, bytes, take);
+        sink->used += take;
+        bytes += take;
+        n -= take;
+        if (sink->used == kBufferSize && !flush(*sink)) return -1;
     }
-    if (n > 0) std::memcpy(sink->buffer + sink->used, bytes, n);
-    sink->used += n;
     return 0;
 }
 

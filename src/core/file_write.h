@@ -29,9 +29,10 @@ typedef struct core_file_sink core_file_sink;
  * put back in between is written through. */
 #define CORE_FILE_FRESH 1
 
-/* Appends n bytes; 0, or -1 when this or an earlier write failed. A write of
- * at least the buffer's size goes straight to the file once the buffered
- * bytes are out. */
+/* Appends n bytes; 0, or -1 when this or an earlier write failed. The file
+ * is written in whole buffers of 64 KiB (the last one shorter): a long write
+ * fills the buffer, goes straight to the file for as many whole buffers as
+ * it holds, and leaves its tail buffered. */
 int core_sink_write(core_file_sink *sink, const void *data, size_t n);
 
 /* Opens path by mode, lets produce write into the sink (0 for success),

@@ -35,8 +35,9 @@ public:
     uint64_t size() const { return size_; }
 
     // Rows are converted into one reused block of up to 256 KiB (at least one
-    // row); a block that large passes a file sink's buffer and goes out with
-    // one write, so the bytes are copied once, from the canvas into the block.
+    // row), small enough to stay in the processor's cache; a file sink writes
+    // most of a block that large straight from it (all but the part that
+    // tops up its 64 KiB buffer), so the bytes are copied about once.
     // False when memory runs out.
     bool take_block() {
         const uint64_t rows_per_block = std::max<uint64_t>(1, (uint64_t{1} << 18) / row_size_);

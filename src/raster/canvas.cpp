@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
 #include "core/error.h"
 #include "raster/canvas.h"
 
@@ -25,9 +29,36 @@ velto_canvas *make_record(velto_color *pixels, int width, int height, int stride
     return c;
 }
 
+#if defined(__x86_64__)
+// Whether the processor reports enhanced repeated string stores (the ERMS
+// bit of CPUID leaf 7): there a repeated store of a long run writes whole
+// cache lines without reading them first, and beats a loop of vector
+// stores both when the pixels are in cache and when they are not.
+bool fast_string_stores() {
+    static const bool fast = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & (1u << 9)) != 0;
+    }();
+    return fast;
+}
+#endif
+
 }  // namespace
 
 namespace velto {
+
+void fill_large(velto_color *p, std::size_t n, velto_color color) {
+#if defined(__x86_64__)
+    if (n >= kLargeRun && fast_string_stores()) {
+        uint32_t v;
+        std::memcpy(&v, &color, sizeof v);
+        // Stores n copies of the four bytes of v at p, in memory order.
+        asm volatile("rep stosl" : "+D"(p), "+c"(n) : "a"(v) : "memory");
+        return;
+    }
+#endif
+    fill_pixels(p, n, color);
+}
 
 velto_canvas *allocate_canvas(int width, int height) {
     if (width < 1 || height < 1) return nullptr;
@@ -53,7 +84,7 @@ VELTO_API velto_canvas *velto_canvas_create(int width, int height) {
             core_set_error("velto_canvas_create: out of memory for a %d x %d canvas", width, height);
     }
     if (c != nullptr)
-        velto::fill_pixels(c->pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kOpaqueBlack);
+        velto::fill_large(c->pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kOpaqueBlack);
     return c;
 }
 

@@ -88,6 +88,12 @@ inline void fill_pixels(velto_color *p, std::size_t n, velto_color color) {
     put16(p + n - 16);
 }
 
+// Writes n copies of a colour like fill_pixels, faster for long runs: from
+// kLargeRun pixels on, where the processor reports fast string stores, one
+// repeated string store (x86-64) writes them; elsewhere fill_pixels does.
+constexpr std::size_t kLargeRun = 4096;
+void fill_large(velto_color *p, std::size_t n, velto_color color);
+
 // The first pixel of row y (0 <= y < height).
 inline velto_color *row_ptr(velto_canvas *c, int64_t y) {
     return c->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(c->stride);

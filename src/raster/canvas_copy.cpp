@@ -10,6 +10,7 @@
 // memory with different strides, which only wrapped memory can do, go
 // through a temporary of the rectangle.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -69,6 +70,21 @@ bool overlap(Span a, Span b) { return before(a.begin, b.end) && before(b.begin, 
 
 bool clear_pixel(velto_color c) { return c.a == 0; }
 
+// One keyed row between rows that share no memory, without a branch per
+// pixel: a clear source pixel writes back the pixel that was there.
+void keyed_row(const velto_color *s, velto_color *d, std::size_t n) {
+    uint32_t alpha;  // the alpha byte's bits in a pixel's word
+    const velto_color only_alpha = {0, 0, 0, 255};
+    std::memcpy(&alpha, &only_alpha, sizeof alpha);
+    for (std::size_t j = 0; j < n; ++j) {
+        uint32_t sw, dw;
+        std::memcpy(&sw, s + j, sizeof sw);
+        std::memcpy(&dw, d + j, sizeof dw);
+        const uint32_t out = (sw & alpha) == 0 ? dw : sw;
+        std::memcpy(d + j, &out, sizeof out);
+    }
+}
+
 // Copies the rows in the order given, each pixel read before the walk writes
 // over it; keyed leaves out source pixels whose alpha is 0.
 template <bool keyed>
@@ -80,6 +96,8 @@ void copy_rows(const Rows &r, bool backwards) {
         velto_color *d = r.dst + static_cast<std::ptrdiff_t>(i) * r.dst_stride;
         if (!keyed) {
             std::memmove(d, s, bytes);  // either order within the row
+        } else if (!overlap({s, s + r.n}, {d, d + r.n})) {
+            keyed_row(s, d, r.n);
         } else if (backwards) {
             for (std::size_t j = r.n; j-- > 0;)
                 if (!clear_pixel(s[j])) d[j] = s[j];
@@ -109,29 +127,59 @@ void blit(const char *name, velto_canvas *dst, int dx, int dy, const velto_canva
     copy_rows<keyed>({tmp.get(), r.dst, static_cast<std::ptrdiff_t>(r.n), r.dst_stride, r.n, r.count}, false);
 }
 
-bool same_color(velto_color a, velto_color b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+uint32_t word_of(velto_color c) {
+    uint32_t w;
+    std::memcpy(&w, &c, sizeof w);
+    return w;
+}
+
+// The pixels of a row as four-byte words: two pixels are the same colour
+// exactly when their words are equal.
+uint32_t load_word(const velto_color *p) {
+    uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
 
 constexpr velto_color kDiffering = {255, 0, 0, 255};
 
+// The pixels of row pa that differ from row pb, n pixels each.
+std::size_t count_differing(const velto_color *pa, const velto_color *pb, std::size_t n) {
+    if (std::memcmp(pa, pb, n * sizeof(velto_color)) == 0) return 0;
+    std::size_t count = 0;
+    for (std::size_t x = 0; x < n; ++x) count += load_word(pa + x) != load_word(pb + x);
+    return count;
+}
+
+// As count_differing, and paints the row of the difference picture: red
+// where the pixels differ, else the pixel of a at a quarter of each channel
+// (each byte shifted right by two, whatever the byte order) and opaque. Each
+// pixel of a and b is read before the same pixel of pd is written.
+std::size_t paint_differing(const velto_color *pa, const velto_color *pb, velto_color *pd, std::size_t n) {
+    const uint32_t red = word_of(kDiffering), opaque = word_of(velto_color{0, 0, 0, 255});
+    std::size_t count = 0;
+    for (std::size_t x = 0; x < n; ++x) {
+        const uint32_t wa = load_word(pa + x), wb = load_word(pb + x);
+        const bool differs = wa != wb;
+        count += differs;
+        const uint32_t out = differs ? red : ((wa >> 2) & 0x3F3F3F3Fu) | opaque;
+        std::memcpy(pd + x, &out, sizeof out);
+    }
+    return count;
+}
+
 // Counts the pixels of a and b that differ and, unless diff is NULL, paints
-// the difference picture into it pixel by pixel, each pixel of a and b read
-// before the same pixel of diff is written: diff may be a or b.
+// the difference picture into it, each pixel of a and b read before the same
+// pixel of diff is written: diff may be a or b.
 long long compare_into(const velto_canvas *a, const velto_canvas *b, velto_canvas *diff) {
     long long count = 0;
     const std::size_t n = static_cast<std::size_t>(a->width);
     for (int y = 0; y < a->height; ++y) {
         const velto_color *pa = velto::row_ptr(a, y), *pb = velto::row_ptr(b, y);
-        velto_color *pd = diff != nullptr ? velto::row_ptr(diff, y) : nullptr;
-        for (std::size_t x = 0; x < n; ++x) {
-            const velto_color ca = pa[x];
-            const bool differs = !same_color(ca, pb[x]);
-            count += differs;
-            if (pd != nullptr)
-                pd[x] = differs
-                            ? kDiffering
-                            : velto_color{static_cast<unsigned char>(ca.r / 4), static_cast<unsigned char>(ca.g / 4),
-                                          static_cast<unsigned char>(ca.b / 4), 255};
-        }
+        if (diff == nullptr)
+            count += static_cast<long long>(count_differing(pa, pb, n));
+        else
+            count += static_cast<long long>(paint_differing(pa, pb, velto::row_ptr(diff, y), n));
     }
     return count;
 }

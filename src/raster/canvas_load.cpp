@@ -112,7 +112,10 @@ int png_read_bytes(void *ctx, void *dst, std::size_t n) {
 int png_begin(void *ctx, unsigned width, unsigned height) {
     auto *load = static_cast<PngLoad *>(ctx);
     if (!within_limits(width, height)) return RASTER_PNG_TOO_LARGE;
-    load->canvas = velto_canvas_create(static_cast<int>(width), static_cast<int>(height));
+    // Not cleared first: the decoder writes every pixel of a picture it
+    // reads to the end (all seven passes of an interlaced one cover each
+    // pixel once), and the canvas of a failed load is destroyed unseen.
+    load->canvas = velto::allocate_canvas(static_cast<int>(width), static_cast<int>(height));
     return load->canvas != nullptr ? RASTER_PNG_OK : RASTER_PNG_NO_MEMORY;
 }
 

@@ -142,9 +142,44 @@ static unsigned char to8(unsigned v, int depth) {
 static int convert(const format *f, const unsigned char *in, size_t n, unsigned char *out, size_t step) {
     const int d = f->depth;
     size_t i;
-    if (f->color_type == PNG_COLOR_TYPE_RGB_ALPHA && d == 8 && step == 4) {
-        memcpy(out, in, 4 * n);
-        return 0;
+    if (d == 8 && !f->has_key) {
+        /* The common 8-bit kinds, each the general rule below without the
+         * per-sample work: samples are bytes and no colour is keyed. */
+        switch (f->color_type) {
+            case PNG_COLOR_TYPE_RGB_ALPHA:
+                if (step == 4) {
+                    memcpy(out, in, 4 * n);
+                } else {
+                    for (i = 0; i < n; ++i, out += step) memcpy(out, in + 4 * i, 4);
+                }
+                return 0;
+            case PNG_COLOR_TYPE_RGB:
+                for (i = 0; i < n; ++i, out += step) {
+                    out[0] = in[3 * i];
+                    out[1] = in[3 * i + 1];
+                    out[2] = in[3 * i + 2];
+                    out[3] = 255;
+                }
+                return 0;
+            case PNG_COLOR_TYPE_GRAY:
+                for (i = 0; i < n; ++i, out += step) {
+                    out[0] = out[1] = out[2] = in[i];
+                    out[3] = 255;
+                }
+                return 0;
+            case PNG_COLOR_TYPE_GRAY_ALPHA:
+                for (i = 0; i < n; ++i, out += step) {
+                    out[0] = out[1] = out[2] = in[2 * i];
+                    out[3] = in[2 * i + 1];
+                }
+                return 0;
+            default: /* palette */
+                for (i = 0; i < n; ++i, out += step) {
+                    if (in[i] >= (unsigned)f->num_palette) return -1;
+                    memcpy(out, f->palette[in[i]], 4);
+                }
+                return 0;
+        }
     }
     for (i = 0; i < n; ++i, out += step) {
         switch (f->color_type) {
@@ -278,6 +313,12 @@ static void read_picture(decoder *d, png_structp png, png_infop info) {
         const png_uint_32 cols = width > x0 ? (width - x0 + dx - 1) / dx : 0;
         png_uint_32 j;
         if (cols == 0 || height <= y0) continue; /* an empty pass has no rows in the file */
+        /* 8-bit r, g, b, a rows without interlace are the canvas's own
+         * bytes: the library writes them straight into its rows. */
+        if (passes == 1 && color_type == PNG_COLOR_TYPE_RGB_ALPHA && depth == 8) {
+            for (j = 0; j < height; ++j) png_read_row(png, r->row(r->ctx, j), NULL);
+            continue;
+        }
         for (j = 0; y0 + j * dy < height; ++j) {
             png_read_row(png, d->raw, NULL);
             if (convert(&d->fmt, d->raw, cols, r->row(r->ctx, y0 + j * dy) + 4 * (size_t)x0, 4 * (size_t)dx) != 0) {

@@ -26,7 +26,11 @@ void fill_box(velto_canvas *c, int64_t x0, int64_t y0, int64_t x1, int64_t y1, v
     if (!c->clip.clip(x0, y0, x1, y1)) return;
     const std::size_t n = static_cast<std::size_t>(x1 - x0 + 1);
     if (n == static_cast<std::size_t>(c->stride)) {  // whole rows, one after another: one run
-        fill_pixels(row_ptr(c, y0), n * static_cast<std::size_t>(y1 - y0 + 1), color);
+        fill_large(row_ptr(c, y0), n * static_cast<std::size_t>(y1 - y0 + 1), color);
+        return;
+    }
+    if (n >= kLargeRun) {
+        for (int64_t row = y0; row <= y1; ++row) fill_large(row_ptr(c, row) + x0, n, color);
         return;
     }
     for (int64_t row = y0; row <= y1; ++row) fill_pixels(row_ptr(c, row) + x0, n, color);
