@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(VELTO_PORTABLE)
 #include <cpuid.h>
 #endif
 
@@ -29,7 +29,7 @@ velto_canvas *make_record(velto_color *pixels, int width, int height, int stride
     return c;
 }
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(VELTO_PORTABLE)
 // Whether the processor reports enhanced repeated string stores (the ERMS
 // bit of CPUID leaf 7): there a repeated store of a long run writes whole
 // cache lines without reading them first, and beats a loop of vector
@@ -48,7 +48,7 @@ bool fast_string_stores() {
 namespace velto {
 
 void fill_large(velto_color *p, std::size_t n, velto_color color) {
-#if defined(__x86_64__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(VELTO_PORTABLE)
     if (n >= kLargeRun && fast_string_stores()) {
         uint32_t v;
         std::memcpy(&v, &color, sizeof v);
