@@ -164,17 +164,33 @@ void circle_run(velto_canvas *c, int64_t cx, int64_t cy, int64_t r, int64_t firs
     });
 }
 
+// Hands every point (x, y) of the first octant, from (0, r) on, to put: the
+// plain step-by-step loop.
+template <typename Put>
+void octant_points(int64_t r, Put put) {
+    int64_t x = 0, y = r, d = 3 - 2 * r;
+    do {
+        put(x, y);
+        ++x;
+        if (d < 0) {
+            d += 4 * x + 6;
+        } else {
+            --y;
+            d += 4 * (x - y) + 10;
+        }
+    } while (y >= x);
+}
+
 // The whole octant loop, eight points plotted per step: for circles no larger
 // than the canvas, where most steps put a pixel on it.
 void circle_plot(velto_canvas *c, int64_t cx, int64_t cy, int64_t r, velto_color color) {
-    int64_t x = 0, y = r, d = 3 - 2 * r;
     const velto::ClipBox &b = c->clip;
     if (cx - r >= b.left && cx + r < b.right && cy - r >= b.top && cy + r < b.bottom) {
         // The whole circle is inside the clip box: every point lands, and
         // each is an offset from the centre's pixel.
         velto_color *const centre = velto::row_ptr(c, cy) + cx;
         const std::ptrdiff_t stride = c->stride;
-        do {
+        return octant_points(r, [&](int64_t x, int64_t y) {
             const std::ptrdiff_t xs = x * stride, ys = y * stride;
             centre[ys + x] = color;
             centre[ys - x] = color;
@@ -184,17 +200,9 @@ void circle_plot(velto_canvas *c, int64_t cx, int64_t cy, int64_t r, velto_color
             centre[xs - y] = color;
             centre[-xs + y] = color;
             centre[-xs - y] = color;
-            ++x;
-            if (d < 0) {
-                d += 4 * x + 6;
-            } else {
-                --y;
-                d += 4 * (x - y) + 10;
-            }
-        } while (y >= x);
-        return;
+        });
     }
-    do {
+    octant_points(r, [&](int64_t x, int64_t y) {
         plot(c, cx + x, cy + y, color);
         plot(c, cx - x, cy + y, color);
         plot(c, cx + x, cy - y, color);
@@ -203,14 +211,7 @@ void circle_plot(velto_canvas *c, int64_t cx, int64_t cy, int64_t r, velto_color
         plot(c, cx - y, cy + x, color);
         plot(c, cx + y, cy - x, color);
         plot(c, cx - y, cy - x, color);
-        ++x;
-        if (d < 0) {
-            d += 4 * x + 6;
-        } else {
-            --y;
-            d += 4 * (x - y) + 10;
-        }
-    } while (y >= x);
+    });
 }
 
 // One edge's value along a row is a * px + b(py), exactly, in type T. Where

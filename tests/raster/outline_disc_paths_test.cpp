@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "raster/reference.h"
 #include "support/test_support.h"
 
 namespace {
@@ -118,26 +119,15 @@ void check_disc(Target &t, int cx, int cy, int r) {
             [&](int64_t px, int64_t py) { return in_disc(px, py, cx, cy, r); }, "disc " + args({cx, cy, r}));
 }
 
-// The circle outline's pixels on a w x h canvas, step by step: the octant
-// loop, eight points per step, each kept when it is on the canvas.
+// The circle outline's pixels on a w x h canvas, from the plain step-by-step
+// reference.
 std::vector<bool> circle_mask(int w, int h, int64_t cx, int64_t cy, int64_t r) {
     std::vector<bool> m(static_cast<std::size_t>(w) * h);
-    const auto plot = [&](int64_t x, int64_t y) {
-        if (x >= 0 && y >= 0 && x < w && y < h) m[static_cast<std::size_t>(y * w + x)] = true;
-    };
-    if (r < 0) return m;
-    int64_t x = 0, y = r, d = 3 - 2 * r;
-    do {
-        plot(cx + x, cy + y), plot(cx - x, cy + y), plot(cx + x, cy - y), plot(cx - x, cy - y);
-        plot(cx + y, cy + x), plot(cx - y, cy + x), plot(cx + y, cy - x), plot(cx - y, cy - x);
-        ++x;
-        if (d < 0) {
-            d += 4 * x + 6;
-        } else {
-            --y;
-            d += 4 * (x - y) + 10;
-        }
-    } while (y >= x);
+    vt::Canvas c = vt::make_canvas(w, h);
+    ref::circle(c.get(), cx, cy, r, vt::kInk);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            m[static_cast<std::size_t>(y) * w + x] = velto_canvas_pixel_get(c.get(), x, y) == vt::kInk;
     return m;
 }
 
