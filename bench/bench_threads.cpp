@@ -4,7 +4,8 @@
 // runs that job on one thread, "threads8/velto" on eight at once; both
 // start their threads inside the timed loop and are timed on the wall
 // clock, so 8 x threads1 / threads8 is the speed-up of the aggregate
-// throughput (8 at best).
+// throughput (8 at best). The "limit" rows do the same with plain stores of
+// the triangles' spans, which shows what the memory system allows.
 //
 // Run unpinned (bench/run.sh runs this program apart from the two pinned
 // ones), on a machine with at least eight CPUs to spare.
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "span_limits.h"
 #include "velto_runs.h"
 
 namespace {
@@ -65,17 +67,29 @@ std::vector<std::unique_ptr<Job>> &jobs() {
     return v;
 }
 
-void run_threads(int n) {
+// The store limit of the same scaling: each thread writes the small
+// triangles' spans with std::fill_n on its own canvas, no library call. Its
+// speed-up is what the memory system allows for canvases of this size.
+void store_job(int i) {
+    uint32_t *px = reinterpret_cast<uint32_t *>(velto_canvas_pixels(jobs()[static_cast<std::size_t>(i)]->canvas));
+    for (const Span &s : small_triangle_spans()) {
+        const uint32_t offset = s.offset, count = s.count, color = s.color;
+        std::fill_n(px + offset, count, color);
+    }
+}
+
+void run_threads(int n, bool limit) {
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) threads.emplace_back([i] { jobs()[static_cast<std::size_t>(i)]->run(); });
+    for (int i = 0; i < n; ++i)
+        threads.emplace_back([i, limit] { limit ? store_job(i) : jobs()[static_cast<std::size_t>(i)]->run(); });
     for (std::thread &t : threads) t.join();
 }
 
-void timed(benchmark::State &state, int n) {
-    run_threads(n);  // builds the inputs and touches the canvases outside the timing
+void timed(benchmark::State &state, int n, bool limit) {
+    run_threads(n, limit);  // builds the inputs and touches the canvases outside the timing
     for (auto _ : state) {
-        run_threads(n);
+        run_threads(n, limit);
         benchmark::ClobberMemory();
     }
     state.counters["threads"] = n;
@@ -91,10 +105,13 @@ int main(int argc, char **argv) {
     velto_init();
     prepare_resources();
     jobs();
+    small_triangle_spans();  // found once, before any timing
     for (int n : {1, kMaxThreads})
-        benchmark::RegisterBenchmark(("threads" + std::to_string(n) + "/velto").c_str(), timed, n)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+        for (bool limit : {false, true})
+            benchmark::RegisterBenchmark(("threads" + std::to_string(n) + (limit ? "/limit" : "/velto")).c_str(), timed,
+                                         n, limit)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
     const int rc = run_benchmarks(argc, argv);
     jobs().clear();
     velto_shutdown();

@@ -135,7 +135,10 @@ def target(w, t, sizes=None):
         return f"{r:.1f} x slanted line across < 10 ({h:.1f} x line across)", r < 10
     if w == "threads8" and ("threads1", "velto") in t:
         s = THREADS * t[("threads1", "velto")] / ours
-        return f"speed-up {s:.2f} of {THREADS} >= 6", s >= 6
+        goal = f"speed-up {s:.2f} of {THREADS} >= 6"
+        if ("threads1", "limit") in t and ("threads8", "limit") in t:
+            goal += f" (plain stores: {THREADS * t[('threads1', 'limit')] / t[('threads8', 'limit')]:.2f})"
+        return goal, s >= 6
     if w in FAR and ("line_across", "velto") in t:
         r = ours / t[("line_across", "velto")]
         return f"{r:.1f} x line across < 10", r < 10
