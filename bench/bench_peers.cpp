@@ -14,10 +14,11 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "workloads.h"
+#include "pictures.h"
 
 #if BENCH_HAVE_GD
 #include <gd.h>
@@ -47,6 +48,12 @@
 #endif
 #if BENCH_HAVE_SDL2_GFX
 #include <SDL2_gfxPrimitives.h>
+#endif
+#if BENCH_HAVE_SDL2_IMAGE
+#include <SDL_image.h>
+#endif
+#if BENCH_HAVE_SPNG
+#include <spng.h>
 #endif
 #if BENCH_HAVE_STB
 #define STB_IMAGE_IMPLEMENTATION
@@ -81,12 +88,18 @@ std::map<std::string, Readback> &readbacks() {
     static std::map<std::string, Readback> m;
     return m;
 }
-void put_rgba(std::vector<uint8_t> &out, std::size_t i, int r, int g, int b, int a) {
+[[maybe_unused]] void put_rgba(std::vector<uint8_t> &out, std::size_t i, int r, int g, int b, int a) {
     out[4 * i + 0] = static_cast<uint8_t>(r);
     out[4 * i + 1] = static_cast<uint8_t>(g);
     out[4 * i + 2] = static_cast<uint8_t>(b);
     out[4 * i + 3] = static_cast<uint8_t>(a);
 }
+void fail(const char *what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::exit(1);
+}
+
+#if BENCH_HAVE_CAIRO || BENCH_HAVE_PIXMAN
 // Rows of 32-bit a8r8g8b8 words (cairo's and pixman's format).
 void read_argb32(const uint8_t *data, int stride, std::vector<uint8_t> &out) {
     for (int y = 0; y < kHeight; ++y)
@@ -96,11 +109,17 @@ void read_argb32(const uint8_t *data, int stride, std::vector<uint8_t> &out) {
             put_rgba(out, std::size_t{kWidth} * y + x, v >> 16 & 255, v >> 8 & 255, v & 255, v >> 24);
         }
 }
-
-void fail(const char *what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::exit(1);
+// r, g, b, a bytes as a8r8g8b8 words (cairo's and pixman's format; every
+// source pixel is opaque, so premultiplying changes nothing).
+void to_argb32(const std::vector<uint8_t> &rgba, int w, int h, uint8_t *data, int stride) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t *p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+            const uint32_t v = uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+            std::memcpy(data + static_cast<std::size_t>(y) * stride + 4 * x, &v, 4);
+        }
 }
+#endif
 
 // ---- libgd: a truecolor image, alpha blending off -----------------------------
 #if BENCH_HAVE_GD
@@ -160,6 +179,26 @@ void register_gd() {
         if (f == nullptr) fail("gd save");
         gdImageBmp(im, f, 0);
         std::fclose(f);
+    });
+    // The blit sources and the pair compared, as truecolor images.
+    const auto image_of = [](const std::vector<uint8_t> &rgba, int w, int h) {
+        gdImagePtr p = gdImageCreateTrueColor(w, h);
+        if (p == nullptr) fail("gdImageCreateTrueColor");
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t *q = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+                p->tpixels[y][x] = gdTrueColorAlpha(q[0], q[1], q[2], gdAlphaOpaque);
+            }
+        return p;
+    };
+    static gdImagePtr blit_src = image_of(photo(), kWidth, kHeight), sheet_src = image_of(sheet(), kSheetSize, kSheetSize);
+    static gdImagePtr cmp_a = image_of(photo(), kWidth, kHeight), cmp_b = image_of(photo(), kWidth, kHeight);
+    add("blit_full", "gd", [] { gdImageCopy(im, blit_src, 0, 0, 0, 0, kWidth, kHeight); });
+    add("blit_sprites", "gd", [] {
+        for (const Sprite &p : sprites()) gdImageCopy(im, sheet_src, p.dx, p.dy, p.sx, p.sy, kSpriteSize, kSpriteSize);
+    });
+    add("compare", "gd", [] {
+        if (gdImageCompare(cmp_a, cmp_b) != 0) fail("gdImageCompare: the images differ");
     });
     add("bmp_load24", "gd", [] {
         std::FILE *f = std::fopen(load_path().c_str(), "rb");
@@ -266,6 +305,31 @@ void register_cairo() {
     };
     add("triangles_small", "cairo", [tris] { tris(small_triangles()); });
     add("triangles_large", "cairo", [tris] { tris(large_triangles()); });
+    // A block: the source surface placed so that its (sx, sy) falls on
+    // (dx, dy), then the destination rectangle filled (SOURCE: copied).
+    const auto surface_of = [](const std::vector<uint8_t> &rgba, int w, int h) {
+        cairo_surface_t *p = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        if (cairo_surface_status(p) != CAIRO_STATUS_SUCCESS) fail("cairo_image_surface_create");
+        cairo_surface_flush(p);
+        to_argb32(rgba, w, h, cairo_image_surface_get_data(p), cairo_image_surface_get_stride(p));
+        cairo_surface_mark_dirty(p);
+        return p;
+    };
+    static cairo_surface_t *blit_src = surface_of(photo(), kWidth, kHeight);
+    static cairo_surface_t *sheet_src = surface_of(sheet(), kSheetSize, kSheetSize);
+    add("blit_full", "cairo", [done] {
+        cairo_set_source_surface(cr, blit_src, 0, 0);
+        cairo_paint(cr);
+        done();
+    });
+    add("blit_sprites", "cairo", [done] {
+        for (const Sprite &p : sprites()) {
+            cairo_set_source_surface(cr, sheet_src, p.dx - p.sx, p.dy - p.sy);
+            cairo_rectangle(cr, p.dx, p.dy, kSpriteSize, kSpriteSize);
+            cairo_fill(cr);
+        }
+        done();
+    });
 }
 #endif
 
@@ -335,6 +399,25 @@ void register_pixman() {
     };
     add("triangles_small", "pixman", [tris] { tris(small_triangles()); });
     add("triangles_large", "pixman", [tris] { tris(large_triangles()); });
+    // Blocks: SRC composites without a mask, cut to the destination's clip.
+    const auto image_of = [](const std::vector<uint8_t> &rgba, int w, int h, std::vector<uint32_t> &store) {
+        store.resize(static_cast<std::size_t>(w) * h);
+        to_argb32(rgba, w, h, reinterpret_cast<uint8_t *>(store.data()), w * 4);
+        pixman_image_t *p = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, store.data(), w * 4);
+        if (p == nullptr) fail("pixman_image_create_bits");
+        return p;
+    };
+    static std::vector<uint32_t> src_bits, sheet_bits;
+    static pixman_image_t *blit_src = image_of(photo(), kWidth, kHeight, src_bits);
+    static pixman_image_t *sheet_src = image_of(sheet(), kSheetSize, kSheetSize, sheet_bits);
+    add("blit_full", "pixman", [] {
+        pixman_image_composite32(PIXMAN_OP_SRC, blit_src, nullptr, img, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+    });
+    add("blit_sprites", "pixman", [] {
+        for (const Sprite &p : sprites())
+            pixman_image_composite32(PIXMAN_OP_SRC, sheet_src, nullptr, img, p.sx, p.sy, 0, 0, p.dx, p.dy, kSpriteSize,
+                                     kSpriteSize);
+    });
 }
 #endif
 
@@ -416,6 +499,18 @@ void register_agg() {
         for (const Text &t : texts()) {
             rtext.color(pal[t.color]);
             rtext.render_text(t.x, t.y + baseline - 1, t.s, false);
+        }
+    });
+    // Blocks: renderer_base::copy_from, which cuts the rectangle to both buffers.
+    static std::vector<agg::int8u> src_bytes(photo().begin(), photo().end());
+    static std::vector<agg::int8u> sheet_bytes(sheet().begin(), sheet().end());
+    static agg::rendering_buffer src_buf(src_bytes.data(), kWidth, kHeight, kWidth * 4);
+    static agg::rendering_buffer sheet_buf(sheet_bytes.data(), kSheetSize, kSheetSize, kSheetSize * 4);
+    add("blit_full", "agg", [] { rb.copy_from(src_buf); });
+    add("blit_sprites", "agg", [] {
+        for (const Sprite &p : sprites()) {
+            const agg::rect_i r(p.sx, p.sy, p.sx + kSpriteSize - 1, p.sy + kSpriteSize - 1);
+            rb.copy_from(sheet_buf, &r, p.dx - p.sx, p.dy - p.sy);
         }
     });
 }
@@ -516,6 +611,29 @@ void register_sdl2() {
         if (p == nullptr) fail(SDL_GetError());
         SDL_FreeSurface(p);
     });
+    // Blocks: SDL_BlitSurface between surfaces of the same format, blend
+    // mode none (a plain copy), cut to both surfaces.
+    const auto surface_of = [](const std::vector<uint8_t> &rgba, int w, int h) {
+        SDL_Surface *p = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+        if (p == nullptr) fail(SDL_GetError());
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<uint8_t *>(p->pixels) + y * p->pitch, &rgba[std::size_t{4} * w * y],
+                        std::size_t{4} * w);
+        SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_NONE);
+        return p;
+    };
+    static SDL_Surface *blit_src = surface_of(photo(), kWidth, kHeight);
+    static SDL_Surface *sheet_src = surface_of(sheet(), kSheetSize, kSheetSize);
+    add("blit_full", "sdl2", [] {
+        SDL_Rect to = {0, 0, kWidth, kHeight};
+        if (SDL_BlitSurface(blit_src, nullptr, s, &to) != 0) fail(SDL_GetError());
+    });
+    add("blit_sprites", "sdl2", [] {
+        for (const Sprite &p : sprites()) {
+            SDL_Rect from = {p.sx, p.sy, kSpriteSize, kSpriteSize}, to = {p.dx, p.dy, kSpriteSize, kSpriteSize};
+            if (SDL_BlitSurface(sheet_src, &from, s, &to) != 0) fail(SDL_GetError());
+        }
+    });
 }
 #endif
 
@@ -599,12 +717,147 @@ void register_stb() {
 }
 #endif
 
+// ---- PNG decoders and encoders --------------------------------------------------
+// Every decoder reads the file's bytes from memory into a new buffer of
+// r, g, b, a bytes (freed inside the timing, as a canvas that is loaded
+// and destroyed is); every encoder makes the file of the picture's r, g,
+// b, a bytes in memory with its default settings, and reports its size.
+#if BENCH_HAVE_PNG
+void add_png(const char *peer, void (*load)(const Picture &), std::size_t (*encode)(const Picture &)) {
+    for (const Picture *p : {&photo_picture(), &ui_picture()}) {
+        if (load != nullptr) add((std::string("png_load_") + p->name).c_str(), peer, [load, p] { load(*p); });
+        if (encode != nullptr)
+            add((std::string("png_encode_") + p->name).c_str(), peer, [encode, p] { encoded_bytes = encode(*p); });
+    }
+}
+
+// libpng's simplified interface. The encoder writes into a buffer of the
+// largest size the picture's file can have, allocated on each call.
+void libpng_load(const Picture &p) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, p.file.data(), p.file.size()) == 0) fail(image.message);
+    image.format = PNG_FORMAT_RGBA;
+    std::unique_ptr<uint8_t[]> out(new uint8_t[PNG_IMAGE_SIZE(image)]);
+    if (png_image_finish_read(&image, nullptr, out.get(), 0, nullptr) == 0) fail(image.message);
+}
+std::size_t libpng_encode(const Picture &p) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kWidth;
+    image.height = kHeight;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::unique_ptr<uint8_t[]> out(new uint8_t[size]);
+    if (png_image_write_to_memory(&image, out.get(), &size, 0, p.rgba.data(), 0, nullptr) == 0) fail(image.message);
+    return size;
+}
+#endif
+
+#if BENCH_HAVE_PNG && BENCH_HAVE_STB
+void stb_png_load(const Picture &p) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc *px = stbi_load_from_memory(p.file.data(), static_cast<int>(p.file.size()), &w, &h, &n, 4);
+    if (px == nullptr) fail("stbi_load_from_memory");
+    stbi_image_free(px);
+}
+std::size_t stb_png_encode(const Picture &p) {
+    int size = 0;
+    unsigned char *out = stbi_write_png_to_mem(p.rgba.data(), kWidth * 4, kWidth, kHeight, 4, &size);
+    if (out == nullptr) fail("stbi_write_png_to_mem");
+    STBIW_FREE(out);
+    return static_cast<std::size_t>(size);
+}
+#endif
+
+#if BENCH_HAVE_PNG && BENCH_HAVE_SPNG
+void spng_check(int rc, const char *call) {
+    if (rc != 0) {
+        std::fprintf(stderr, "%s: %s\n", call, spng_strerror(rc));
+        std::exit(1);
+    }
+}
+void spng_load(const Picture &p) {
+    spng_ctx *ctx = spng_ctx_new(0);
+    if (ctx == nullptr) fail("spng_ctx_new");
+    spng_check(spng_set_png_buffer(ctx, p.file.data(), p.file.size()), "spng_set_png_buffer");
+    std::size_t size = 0;
+    spng_check(spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size), "spng_decoded_image_size");
+    std::unique_ptr<uint8_t[]> out(new uint8_t[size]);
+    spng_check(spng_decode_image(ctx, out.get(), size, SPNG_FMT_RGBA8, 0), "spng_decode_image");
+    spng_ctx_free(ctx);
+}
+std::size_t spng_encode(const Picture &p) {
+    spng_ctx *ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    if (ctx == nullptr) fail("spng_ctx_new");
+    spng_check(spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1), "spng_set_option");
+    spng_ihdr ihdr = {};
+    ihdr.width = kWidth;
+    ihdr.height = kHeight;
+    ihdr.bit_depth = 8;
+    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    spng_check(spng_set_ihdr(ctx, &ihdr), "spng_set_ihdr");
+    spng_check(spng_encode_image(ctx, p.rgba.data(), p.rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE),
+               "spng_encode_image");
+    std::size_t size = 0;
+    int rc = 0;
+    void *out = spng_get_png_buffer(ctx, &size, &rc);
+    spng_check(rc, "spng_get_png_buffer");
+    std::free(out);
+    spng_ctx_free(ctx);
+    return size;
+}
+#endif
+
+// SDL2_image: IMG_Load_RW from memory; the surface it makes is converted to
+// ABGR8888 (the r, g, b, a bytes a canvas holds) only if it is in another
+// format (for these 8-bit r, g, b, a files it is not). IMG_SavePNG_RW
+// writes into a memory stream over a buffer of the largest size the file
+// can have, allocated on each call.
+#if BENCH_HAVE_PNG && BENCH_HAVE_SDL2 && BENCH_HAVE_SDL2_IMAGE
+void sdl_image_load(const Picture &p) {
+    SDL_RWops *rw = SDL_RWFromConstMem(p.file.data(), static_cast<int>(p.file.size()));
+    SDL_Surface *s = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+    if (s == nullptr) fail(SDL_GetError());
+    if (s->format->format != SDL_PIXELFORMAT_ABGR8888) {
+        SDL_Surface *t = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(s);
+        if (t == nullptr) fail(SDL_GetError());
+        s = t;
+    }
+    SDL_FreeSurface(s);
+}
+std::size_t sdl_image_encode(const Picture &p) {
+    static SDL_Surface *photo_s = nullptr, *ui_s = nullptr;
+    SDL_Surface *&s = std::strcmp(p.name, "photo") == 0 ? photo_s : ui_s;
+    if (s == nullptr) {
+        s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t *>(p.rgba.data()), kWidth, kHeight, 32, kWidth * 4,
+                                               SDL_PIXELFORMAT_ABGR8888);
+        if (s == nullptr) fail(SDL_GetError());
+    }
+    png_image image{};
+    image.width = kWidth;
+    image.height = kHeight;
+    image.format = PNG_FORMAT_RGBA;
+    const std::size_t bound = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::unique_ptr<uint8_t[]> out(new uint8_t[bound]);
+    SDL_RWops *rw = SDL_RWFromMem(out.get(), static_cast<int>(bound));
+    if (rw == nullptr || IMG_SavePNG_RW(s, rw, 0) != 0) fail(SDL_GetError());
+    const Sint64 size = SDL_RWtell(rw);
+    SDL_RWclose(rw);
+    return static_cast<std::size_t>(size);
+}
+#endif
+
 void timed(benchmark::State &state, const std::function<void()> *run) {
+    encoded_bytes = 0;
     (*run)();  // the first call builds inputs and caches outside the timing
     for (auto _ : state) {
         (*run)();
         benchmark::ClobberMemory();
     }
+    // An encoding reports the size of the file it made.
+    if (encoded_bytes != 0) state.counters["file_bytes"] = static_cast<double>(encoded_bytes);
 }
 
 }  // namespace
@@ -617,6 +870,12 @@ BENCHMARK_MAIN();
 
 int main(int argc, char **argv) {
     load_path();
+#if BENCH_HAVE_PNG
+    // The pictures are made before any timing; the user-interface one is
+    // drawn by this library.
+    photo_picture();
+    ui_picture();
+#endif
 #if BENCH_HAVE_GD
     register_gd();
 #endif
@@ -637,6 +896,18 @@ int main(int argc, char **argv) {
 #endif
 #if BENCH_HAVE_STB
     register_stb();
+#endif
+#if BENCH_HAVE_PNG
+    add_png("libpng", libpng_load, libpng_encode);
+#endif
+#if BENCH_HAVE_PNG && BENCH_HAVE_STB
+    add_png("stb", stb_png_load, stb_png_encode);
+#endif
+#if BENCH_HAVE_PNG && BENCH_HAVE_SPNG
+    add_png("spng", spng_load, spng_encode);
+#endif
+#if BENCH_HAVE_PNG && BENCH_HAVE_SDL2 && BENCH_HAVE_SDL2_IMAGE
+    add_png("sdl2_image", sdl_image_load, sdl_image_encode);
 #endif
     if (dump_dir() != nullptr) {
         std::vector<uint8_t> rgba(std::size_t{kWidth} * kHeight * 4);

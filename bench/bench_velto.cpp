@@ -1,7 +1,10 @@
 // Times every workload of bench/workloads.h drawn with this library, and the
 // limits they are held against: std::fill_n over the canvas's own bytes for
-// the clear and the fill, a memcpy of the file's bytes plus one fwrite for
-// the saves, one fread of the file for the load.
+// the clear and the fill, std::fill_n over exactly the spans each filled
+// shape workload covers, a memcpy of the file's bytes plus one fwrite for
+// the saves, one fread of the file for the load, a memcpy of each copied
+// row for the blits and one memcmp of the two canvases' bytes for the
+// comparison.
 //
 // Names are "<workload>/<implementation>" so that one table can put these
 // next to the peers'.
@@ -16,18 +19,22 @@
 #include <vector>
 
 #include "raster/canvas.h"  // the pixel bytes the limits run over
-#include "velto_runs.h"
+#include "pictures.h"
+#include "span_limits.h"
 
 namespace {
 
 using namespace bench;
 
 void timed(benchmark::State &state, void (*run)()) {
+    encoded_bytes = 0;
     run();  // builds the inputs and warms the canvas outside the timing
     for (auto _ : state) {
         run();
         benchmark::ClobberMemory();
     }
+    // An encoding reports the size of the file it made.
+    if (encoded_bytes != 0) state.counters["file_bytes"] = static_cast<double>(encoded_bytes);
 }
 
 uint32_t packed(Rgba c) {
@@ -76,6 +83,53 @@ void limit_load(benchmark::State &state) {
     }
 }
 
+// Rows of 4 * w bytes from (sx, sy) of src to (dx, dy) of dst, cut to both
+// as velto_canvas_blit cuts them: the least a copy of a block can do.
+void copy_rows(velto_canvas *dst, int dx, int dy, const velto_canvas *src, int sx, int sy, int w, int h) {
+    const int left = std::max({0, -dx, -sx}), top = std::max({0, -dy, -sy});
+    const int right = std::min({w, velto_canvas_width(dst) - dx, velto_canvas_width(src) - sx});
+    const int bottom = std::min({h, velto_canvas_height(dst) - dy, velto_canvas_height(src) - sy});
+    if (left >= right || top >= bottom) return;
+    const std::size_t ds = static_cast<std::size_t>(velto_canvas_stride(dst));
+    const std::size_t ss = static_cast<std::size_t>(velto_canvas_stride(src));
+    velto_color *d = velto_canvas_pixels(dst) + (dy + top) * ds + (dx + left);
+    const velto_color *s = velto_canvas_pixels(const_cast<velto_canvas *>(src)) + (sy + top) * ss + (sx + left);
+    const std::size_t bytes = std::size_t{4} * static_cast<std::size_t>(right - left);
+    for (int y = top; y < bottom; ++y, d += ds, s += ss) std::memcpy(d, s, bytes);
+}
+void limit_blit_full(benchmark::State &state) {
+    copy_rows(screen(), 0, 0, blit_source(), 0, 0, kWidth, kHeight);  // makes the source outside the timing
+    for (auto _ : state) {
+        copy_rows(screen(), 0, 0, blit_source(), 0, 0, kWidth, kHeight);
+        benchmark::ClobberMemory();
+    }
+}
+void limit_blit_sprites(benchmark::State &state) {
+    const velto_canvas *src = sheet_canvas();
+    copy_rows(screen(), 0, 0, src, 0, 0, kSheetSize, kSheetSize);  // touches both outside the timing
+    for (auto _ : state) {
+        for (const Sprite &s : sprites()) copy_rows(screen(), s.dx, s.dy, src, s.sx, s.sy, kSpriteSize, kSpriteSize);
+        benchmark::ClobberMemory();
+    }
+}
+void limit_compare(benchmark::State &state) {
+    const void *a = velto_canvas_pixels(compare_a()), *b = velto_canvas_pixels(compare_b());
+    for (auto _ : state) {
+        const int r = std::memcmp(a, b, std::size_t{4} * kWidth * kHeight);
+        benchmark::DoNotOptimize(r);
+        if (r != 0) state.SkipWithError("the canvases differ");
+    }
+}
+
+// The spans a shape workload covers, written with std::fill_n (span_limits.h).
+void limit_spans(benchmark::State &state, const std::vector<Span> &(*spans)()) {
+    write_spans(spans());  // finds the spans and touches the canvas outside the timing
+    for (auto _ : state) {
+        write_spans(spans());
+        benchmark::ClobberMemory();
+    }
+}
+
 benchmark::internal::Benchmark *common(benchmark::internal::Benchmark *b) {
     return b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
@@ -107,13 +161,20 @@ int main(int argc, char **argv) {
         velto_shutdown();
         return 0;
     }
-    for (const VeltoRun &r : velto_runs())
+    for (const VeltoRun &r : all_runs())
         common(benchmark::RegisterBenchmark((std::string(r.name) + "/velto").c_str(), timed, r.run));
     common(benchmark::RegisterBenchmark("clear/limit", limit_fill, kClearColor));
     common(benchmark::RegisterBenchmark("fill/limit", limit_fill, kFillColor));
     common(benchmark::RegisterBenchmark("bmp_save24/limit", limit_save, 3));
     common(benchmark::RegisterBenchmark("bmp_save32/limit", limit_save, 4));
     common(benchmark::RegisterBenchmark("bmp_load24/limit", limit_load));
+    common(benchmark::RegisterBenchmark("blit_full/limit", limit_blit_full));
+    common(benchmark::RegisterBenchmark("blit_sprites/limit", limit_blit_sprites));
+    common(benchmark::RegisterBenchmark("compare/limit", limit_compare));
+    common(benchmark::RegisterBenchmark("rects_filled/limit", limit_spans, rect_spans));
+    common(benchmark::RegisterBenchmark("discs/limit", limit_spans, disc_spans));
+    common(benchmark::RegisterBenchmark("triangles_small/limit", limit_spans, small_triangle_spans));
+    common(benchmark::RegisterBenchmark("triangles_large/limit", limit_spans, large_triangle_spans));
     const int rc = run_benchmarks(argc, argv);
     velto_shutdown();
     return rc;

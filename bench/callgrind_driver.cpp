@@ -1,5 +1,5 @@
-// Runs one named workload of bench/velto_runs.h once, for instruction
-// counting:
+// Runs one named workload of bench/velto_runs.h or bench/pictures.h once,
+// for instruction counting:
 //
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect=measured
 //            ./callgrind_driver triangles_small
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "velto_runs.h"
+#include "pictures.h"
 
 extern "C" __attribute__((noinline)) void measured(void (*run)()) {
     run();
@@ -20,11 +20,11 @@ extern "C" __attribute__((noinline)) void measured(void (*run)()) {
 int main(int argc, char **argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s WORKLOAD\nworkloads:", argv[0]);
-        for (const bench::VeltoRun &r : bench::velto_runs()) std::fprintf(stderr, " %s", r.name);
+        for (const bench::VeltoRun &r : bench::all_runs()) std::fprintf(stderr, " %s", r.name);
         std::fprintf(stderr, "\n");
         return 2;
     }
-    for (const bench::VeltoRun &r : bench::velto_runs()) {
+    for (const bench::VeltoRun &r : bench::all_runs()) {
         if (std::strcmp(r.name, argv[1]) != 0) continue;
         bench::prepare_resources();
         r.run();

@@ -5,8 +5,8 @@
 #
 #   bench/run.sh [--callgrind] [--compare] [--no-install]
 #
-#   --callgrind   also count instructions (valgrind) of the fill, triangle
-#                 and text workloads of this library, printed after the table
+#   --callgrind   also count instructions (valgrind) of a list of this
+#                 library's workloads ($CALLGRIND_LIST), printed after the table
 #   --compare     also count the pixels in which each peer's pictures differ
 #                 from ours (bench/compare.py), printed after the table
 #   --no-install  never call apt-get
@@ -16,7 +16,12 @@
 # default 5), MIN_TIME (seconds per repetition, default 0.2), FILTER (a
 # regular expression over the benchmark names), PIN (the CPU to run on,
 # default the last one), OUT (the folder for the JSON and console output,
-# default a fresh temporary one).
+# default a fresh temporary one), JOBS (parallel build jobs, default all
+# CPUs), CALLGRIND_LIST (the workloads --callgrind counts).
+#
+# bench_velto and bench_peers run pinned to one CPU; bench_threads (one
+# thread against eight) runs unpinned in each turn, after them, so that its
+# threads can spread over the CPUs.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -39,7 +44,8 @@ done
 
 # ---- packages -------------------------------------------------------------------
 packages=(cmake g++ pkg-config python3 libbenchmark-dev
-          libgd-dev libcairo2-dev libpixman-1-dev libagg-dev libsdl2-dev libsdl2-gfx-dev libstb-dev)
+          libgd-dev libcairo2-dev libpixman-1-dev libagg-dev libsdl2-dev libsdl2-gfx-dev libstb-dev
+          libpng-dev libspng-dev libsdl2-image-dev)
 [ "$callgrind" = 1 ] && packages+=(valgrind)
 missing=()
 for p in "${packages[@]}"; do
@@ -62,7 +68,7 @@ generator=()
 if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null; then generator=(-G Ninja); fi
 cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DVELTO_BUILD_BENCH=ON \
   -DVELTO_BUILD_TESTS=OFF -DVELTO_BUILD_EXAMPLES=OFF >/dev/null
-cmake --build "$build" --target bench_velto bench_peers callgrind_driver -j "$(nproc)" >/dev/null
+cmake --build "$build" --target bench_velto bench_peers bench_threads callgrind_driver -j "${JOBS:-$(nproc)}" >/dev/null
 bin="$build/bench"
 
 # ---- run ------------------------------------------------------------------------
@@ -88,7 +94,8 @@ jsons=()
 for round in $(seq 1 "$rounds"); do
   "${pin[@]}" "$bin/bench_velto" "${flags[@]}" --benchmark_out="$out/velto.$round.json" >"$out/velto.$round.txt" 2>&1
   "${pin[@]}" "$bin/bench_peers" "${flags[@]}" --benchmark_out="$out/peers.$round.json" >"$out/peers.$round.txt" 2>&1
-  jsons+=("$out/velto.$round.json" "$out/peers.$round.json")
+  "$bin/bench_threads" "${flags[@]}" --benchmark_out="$out/threads.$round.json" >"$out/threads.$round.txt" 2>&1
+  jsons+=("$out/velto.$round.json" "$out/peers.$round.json" "$out/threads.$round.json")
 done
 load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
 read -r steal1 total1 < <(steal | paste -sd' ')
@@ -96,7 +103,8 @@ steal_pct="$(awk -v s=$((steal1 - steal0)) -v t=$((total1 - total0)) 'BEGIN{prin
 
 cpu="$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) CPUs, $cpu; load average before $load_before, after $load_after;" \
-     "steal time ${steal_pct} %; medians of $rounds x $reps repetitions of at least ${min_time} s; ms (ours / theirs)"
+     "steal time ${steal_pct} %; medians of $rounds x $reps repetitions of at least ${min_time} s; ms (ours / theirs);" \
+     "threads1 and threads8 unpinned, the rest pinned to CPU ${PIN:-$(($(nproc) - 1))}"
 python3 "$here/make_table.py" "${jsons[@]}"
 echo
 echo "JSON and console output: $out" >&2
@@ -106,7 +114,12 @@ if [ "$callgrind" = 1 ]; then
   echo
   echo "| workload | instructions (Ir) |"
   echo "|---|---:|"
-  for w in clear fill rects_filled triangles_small triangles_large triangles_w64 triangles_w8192 text; do
+  # The photograph's encoding is left out by default: it takes minutes
+  # under valgrind.
+  list="${CALLGRIND_LIST:-clear fill rects_filled rects_outline lines discs triangles_small triangles_large
+        triangles_w64 triangles_w8192 text blit_full blit_sprites compare compare_diff
+        png_load_photo png_load_ui png_encode_ui}"
+  for w in $list; do
     valgrind --tool=callgrind --collect-atstart=no --toggle-collect=measured \
       --callgrind-out-file="$out/callgrind.$w" "$bin/callgrind_driver" "$w" >/dev/null 2>&1
     ir="$(grep -m1 '^totals:' "$out/callgrind.$w" | awk '{print $2}')"

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,52 @@ inline void run_discs_far() {
     for (const Circle &d : discs_far()) velto_canvas_fill_circle(c, d.cx, d.cy, d.r, vcolor(d.color));
 }
 
+// ---- copies and comparisons -------------------------------------------------
+
+// A new canvas holding w x h r, g, b, a pixels (a new canvas's stride is its width).
+inline velto_canvas *canvas_from(const std::vector<uint8_t> &rgba, int w, int h) {
+    velto_canvas *c = make_canvas(w, h);
+    std::memcpy(velto_canvas_pixels(c), rgba.data(), std::size_t{4} * w * h);
+    return c;
+}
+inline velto_canvas *blit_source() {
+    static velto_canvas *c = canvas_from(photo(), kWidth, kHeight);
+    return c;
+}
+inline velto_canvas *sheet_canvas() {
+    static velto_canvas *c = canvas_from(sheet(), kSheetSize, kSheetSize);
+    return c;
+}
+inline void run_blit_full() { velto_canvas_blit(screen(), 0, 0, blit_source(), 0, 0, kWidth, kHeight); }
+inline void run_blit_sprites() {
+    velto_canvas *c = screen();
+    const velto_canvas *src = sheet_canvas();
+    for (const Sprite &s : sprites()) velto_canvas_blit(c, s.dx, s.dy, src, s.sx, s.sy, kSpriteSize, kSpriteSize);
+}
+
+// Two canvases with the same pixels (the photograph), and one for the
+// difference picture.
+inline velto_canvas *compare_a() {
+    static velto_canvas *c = canvas_from(photo(), kWidth, kHeight);
+    return c;
+}
+inline velto_canvas *compare_b() {
+    static velto_canvas *c = canvas_from(photo(), kWidth, kHeight);
+    return c;
+}
+inline velto_canvas *compare_diff() {
+    static velto_canvas *c = make_canvas(kWidth, kHeight);
+    return c;
+}
+inline void check_equal(long long differing) {
+    if (differing != 0) {
+        std::fprintf(stderr, "compare: %lld pixels differ, expected none\n", differing);
+        std::exit(1);
+    }
+}
+inline void run_compare() { check_equal(velto_canvas_compare(compare_a(), compare_b(), nullptr)); }
+inline void run_compare_diff() { check_equal(velto_canvas_compare(compare_a(), compare_b(), compare_diff())); }
+
 // ---- the list -----------------------------------------------------------------
 
 struct VeltoRun {
@@ -236,6 +283,10 @@ inline const std::vector<VeltoRun> &velto_runs() {
         {"line_far_slanted", run_lines_far_slanted},
         {"circle_far", run_circles_far},
         {"disc_far", run_discs_far},
+        {"blit_full", run_blit_full},
+        {"blit_sprites", run_blit_sprites},
+        {"compare", run_compare},
+        {"compare_diff", run_compare_diff},
     };
     return v;
 }

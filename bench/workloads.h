@@ -316,6 +316,94 @@ inline const std::vector<Circle> &discs_far() {
     return v;
 }
 
+// ---- copies, comparisons and pictures -----------------------------------------
+
+// A photograph-like 1920 x 1080 picture as r, g, b, a bytes (alpha 255): a
+// brightness field of value noise at four scales (lattices 256, 64, 16 and
+// 4 pixels apart, bilinear between the lattice points, each scale weaker
+// than the one above), two colour fields at the two coarse scales, and
+// independent noise of -3 to 3 on every sample, as a camera's sensor adds.
+// Integer arithmetic only, so the bytes are the same everywhere. Saved as a
+// PNG file it compresses about as a photograph does; the blit sources are
+// cut from it as well.
+struct NoiseLayer {
+    int step, amplitude;  // lattice spacing; the layer spans -amplitude / 2 to amplitude / 2
+    int cols;
+    std::vector<int> lattice;  // 0 to 255, (width / step + 2) x (height / step + 2)
+    NoiseLayer(std::mt19937_64 &rng, int step_, int amplitude_, int w, int h)
+        : step(step_), amplitude(amplitude_), cols(w / step_ + 2),
+          lattice(static_cast<std::size_t>(cols) * (h / step_ + 2)) {
+        for (int &v : lattice) v = uniform(rng, 0, 256);
+    }
+    int at(int x, int y) const {
+        const int ix = x / step, iy = y / step, fx = x % step, fy = y % step, gx = step - fx, gy = step - fy;
+        const std::size_t i = static_cast<std::size_t>(iy) * cols + ix;
+        const int v = (lattice[i] * gx * gy + lattice[i + 1] * fx * gy + lattice[i + cols] * gx * fy +
+                       lattice[i + cols + 1] * fx * fy) / (step * step);
+        return (v - 128) * amplitude / 256;
+    }
+};
+inline std::vector<uint8_t> make_photo(int w, int h) {
+    std::mt19937_64 rng(0x5EED000E);
+    const NoiseLayer light[] = {{rng, 256, 200, w, h}, {rng, 64, 80, w, h}, {rng, 16, 32, w, h}, {rng, 4, 12, w, h}};
+    const NoiseLayer tint[3][2] = {{{rng, 256, 80, w, h}, {rng, 64, 24, w, h}},
+                                   {{rng, 256, 80, w, h}, {rng, 64, 24, w, h}},
+                                   {{rng, 256, 80, w, h}, {rng, 64, 24, w, h}}};
+    std::vector<uint8_t> px(std::size_t{4} * w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int l = 128;
+            for (const NoiseLayer &n : light) l += n.at(x, y);
+            uint8_t *p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            for (int c = 0; c < 3; ++c) {
+                const int v = l + tint[c][0].at(x, y) + tint[c][1].at(x, y) + uniform(rng, -3, 4);
+                p[c] = static_cast<uint8_t>(std::clamp(v, 0, 255));
+            }
+            p[3] = 255;
+        }
+    return px;
+}
+inline const std::vector<uint8_t> &photo() {
+    static const std::vector<uint8_t> v = make_photo(kWidth, kHeight);
+    return v;
+}
+
+// The sprite blits: a sheet of 4 x 4 sprites of 64 x 64 pixels (the
+// photograph's top-left 256 x 256 pixels), 10 000 of them copied to
+// top-left corners in [-63, 1920) x [-63, 1080), so that some are cut at
+// an edge, down to one column or row.
+constexpr int kSpriteSize = 64;
+constexpr int kSheetSize = 4 * kSpriteSize;
+constexpr int kSpriteCount = 10000;
+struct Sprite {
+    int dx, dy, sx, sy;
+};
+inline const std::vector<Sprite> &sprites() {
+    static const std::vector<Sprite> v = [] {
+        std::mt19937_64 rng(0x5EED000F);
+        std::vector<Sprite> out(kSpriteCount);
+        for (Sprite &s : out) {
+            s.dx = uniform(rng, 1 - kSpriteSize, kWidth);
+            s.dy = uniform(rng, 1 - kSpriteSize, kHeight);
+            s.sx = kSpriteSize * uniform(rng, 0, 4);
+            s.sy = kSpriteSize * uniform(rng, 0, 4);
+        }
+        return out;
+    }();
+    return v;
+}
+// The sheet's pixels, r, g, b, a, kSheetSize a row.
+inline const std::vector<uint8_t> &sheet() {
+    static const std::vector<uint8_t> v = [] {
+        std::vector<uint8_t> out(std::size_t{4} * kSheetSize * kSheetSize);
+        for (int y = 0; y < kSheetSize; ++y)
+            std::memcpy(&out[std::size_t{4} * kSheetSize * y], &photo()[std::size_t{4} * kWidth * y],
+                        std::size_t{4} * kSheetSize);
+        return out;
+    }();
+    return v;
+}
+
 // ---- pixel dumps ---------------------------------------------------------------
 
 // With $VELTO_BENCH_DUMP set to a folder, the programs draw each shape and

@@ -60,71 +60,6 @@ T ceil_div(T n, T d) {
     return q;
 }
 
-// Bresenham over all eight octants, both end points drawn.
-//
-// Along the major axis the line steps once per point; after j points the
-// minor axis has stepped floor((2j * dminor + dmajor - 1) / (2 * dmajor))
-// times (this is exactly what the error term of the step-by-step method
-// produces). That closed form finds the first and the last point on the
-// canvas, so a line costs what its visible part costs, and the plain loop
-// runs from there with its error term set as it would have been.
-void line(velto_canvas *c, int64_t x0, int64_t y0, int64_t x1, int64_t y1, velto_color color) {
-    if (y0 == y1) return hspan(c, std::min(x0, x1), std::max(x0, x1), y0, color);
-    if (x0 == x1) return vspan(c, x0, y0, y1, color);
-    const int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
-    const int64_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
-    const int64_t sx = x1 > x0 ? 1 : -1;
-    const int64_t sy = y1 > y0 ? 1 : -1;
-
-    const bool x_major = dx >= dy;
-    const int64_t dmaj = x_major ? dx : dy, dmin = x_major ? dy : dx;
-    const int64_t m0 = x_major ? x0 : y0, n0 = x_major ? y0 : x0;  // start on the major and minor axis
-    const int64_t sm = x_major ? sx : sy, sn = x_major ? sy : sx;
-    // The clip box's first and last column and row, along each axis.
-    const velto::ClipBox &b = c->clip;
-    const int64_t mlo = x_major ? b.left : b.top, mhi = (x_major ? int64_t{b.right} : int64_t{b.bottom}) - 1;
-    const int64_t nlo = x_major ? b.top : b.left, nhi = (x_major ? int64_t{b.bottom} : int64_t{b.right}) - 1;
-
-    // Points j in [0, dmaj] whose major coordinate is inside the clip box.
-    int64_t jlo = 0, jhi = dmaj;
-    if (sm > 0) {
-        jlo = std::max(jlo, mlo - m0);
-        jhi = std::min(jhi, mhi - m0);
-    } else {
-        jlo = std::max(jlo, m0 - mhi);
-        jhi = std::min(jhi, m0 - mlo);
-    }
-    // And whose minor step count t(j) keeps the minor coordinate inside it.
-    const int64_t tlo = sn > 0 ? nlo - n0 : n0 - nhi;
-    const int64_t thi = sn > 0 ? nhi - n0 : n0 - nlo;
-    if (thi < 0 || jlo > jhi) return;
-    // The first j with t(j) >= t, for t >= 1.
-    const auto first_with = [&](int64_t t) -> int128 {
-        return ceil_div<int128>(int128(2) * t * dmaj - dmaj + 1, int128(2) * dmin);
-    };
-    if (tlo >= 1) jlo = static_cast<int64_t>(std::max<int128>(jlo, first_with(tlo)));
-    if (thi < dmaj) jhi = static_cast<int64_t>(std::min<int128>(jhi, first_with(thi + 1) - 1));
-    if (jlo > jhi) return;
-
-    const int64_t t = static_cast<int64_t>((int128(2) * jlo * dmin + dmaj - 1) / (int128(2) * dmaj));
-    const int64_t x = x_major ? x0 + sx * jlo : x0 + sx * t;
-    const int64_t y = x_major ? y0 + sy * t : y0 + sy * jlo;
-    int64_t err = x_major ? dx - dy - jlo * dy + t * dx : dx - dy + jlo * dx - t * dy;
-    // Every point from jlo to jhi is inside the clip box: walk a pointer.
-    velto_color *p = velto::row_ptr(c, y) + x;
-    const std::ptrdiff_t step_x = sx, step_y = sy * static_cast<std::ptrdiff_t>(c->stride);
-    // The two steps are selects rather than branches: which one comes next is
-    // as good as random, and a mispredicted branch costs more than the point.
-    for (int64_t n = jhi - jlo;; --n) {
-        *p = color;
-        if (n == 0) break;
-        const int64_t e2 = 2 * err;
-        const bool step_in_x = e2 > -dy, step_in_y = e2 < dx;
-        err += (step_in_y ? dx : 0) - (step_in_x ? dy : 0);
-        p += (step_in_x ? step_x : 0) + (step_in_y ? step_y : 0);
-    }
-}
-
 // Largest h with h * h <= q, for q < 2^124; 0 for q <= 0.
 int128 isqrt(int128 q) {
     if (q <= 0) return 0;
@@ -233,6 +168,32 @@ void circle_run(velto_canvas *c, int64_t cx, int64_t cy, int64_t r, int64_t firs
 // than the canvas, where most steps put a pixel on it.
 void circle_plot(velto_canvas *c, int64_t cx, int64_t cy, int64_t r, velto_color color) {
     int64_t x = 0, y = r, d = 3 - 2 * r;
+    const velto::ClipBox &b = c->clip;
+    if (cx - r >= b.left && cx + r < b.right && cy - r >= b.top && cy + r < b.bottom) {
+        // The whole circle is inside the clip box: every point lands, and
+        // each is an offset from the centre's pixel.
+        velto_color *const centre = velto::row_ptr(c, cy) + cx;
+        const std::ptrdiff_t stride = c->stride;
+        do {
+            const std::ptrdiff_t xs = x * stride, ys = y * stride;
+            centre[ys + x] = color;
+            centre[ys - x] = color;
+            centre[-ys + x] = color;
+            centre[-ys - x] = color;
+            centre[xs + y] = color;
+            centre[xs - y] = color;
+            centre[-xs + y] = color;
+            centre[-xs - y] = color;
+            ++x;
+            if (d < 0) {
+                d += 4 * x + 6;
+            } else {
+                --y;
+                d += 4 * (x - y) + 10;
+            }
+        } while (y >= x);
+        return;
+    }
     do {
         plot(c, cx + x, cy + y, color);
         plot(c, cx - x, cy + y, color);
@@ -325,18 +286,30 @@ void scan_triangle(velto_canvas *c, const int64_t (&px)[3], const int64_t (&py)[
 
 extern "C" {
 
-VELTO_API void velto_canvas_line(velto_canvas *canvas, int x0, int y0, int x1, int y1, velto_color color) {
-    if (canvas == nullptr) return;
-    line(canvas, x0, y0, x1, y1, color);
-}
-
 VELTO_API void velto_canvas_rect(velto_canvas *canvas, int x, int y, int w, int h, velto_color color) {
     if (canvas == nullptr || w < 1 || h < 1) return;
     const int64_t right = int64_t{x} + w - 1, bottom = int64_t{y} + h - 1;
-    hspan(canvas, x, right, y, color);       // top
-    hspan(canvas, x, right, bottom, color);  // bottom
-    vspan(canvas, x, y, bottom, color);      // left
-    vspan(canvas, right, y, bottom, color);  // right
+    // The outline's box cut to the clip box once: an edge shows exactly when
+    // the cut left it where it was.
+    int64_t x0 = x, y0 = y, x1 = right, y1 = bottom;
+    if (!canvas->clip.clip(x0, y0, x1, y1)) return;
+    const bool top_shows = y0 == y, bottom_shows = y1 == bottom && h > 1;  // one row when h = 1
+    const bool left_shows = x0 == x, right_shows = x1 == right && w > 1;   // one column when w = 1
+    const std::size_t n = static_cast<std::size_t>(x1 - x0 + 1);
+    if (top_shows) velto::fill_pixels(velto::row_ptr(canvas, y0) + x0, n, color);
+    if (bottom_shows) velto::fill_pixels(velto::row_ptr(canvas, y1) + x0, n, color);
+    // The side columns on the rows between, both in one pass; the corners
+    // belong to the rows above.
+    const int64_t r0 = top_shows ? y0 + 1 : y0, r1 = bottom_shows ? y1 - 1 : y1;
+    if (r0 > r1 || !(left_shows || right_shows)) return;
+    velto_color *const p = velto::row_ptr(canvas, r0) + (left_shows ? x0 : x1);
+    const std::ptrdiff_t stride = canvas->stride, last = static_cast<std::ptrdiff_t>(r1 - r0) * stride;
+    if (left_shows && right_shows) {
+        const std::ptrdiff_t across = static_cast<std::ptrdiff_t>(x1 - x0);
+        for (std::ptrdiff_t i = 0; i <= last; i += stride) p[i] = color, p[i + across] = color;
+    } else {
+        for (std::ptrdiff_t i = 0; i <= last; i += stride) p[i] = color;
+    }
 }
 
 VELTO_API void velto_canvas_fill_rect(velto_canvas *canvas, int x, int y, int w, int h, velto_color color) {
@@ -366,12 +339,47 @@ VELTO_API void velto_canvas_circle(velto_canvas *canvas, int cx, int cy, int r, 
 
 VELTO_API void velto_canvas_fill_circle(velto_canvas *canvas, int cx, int cy, int r, velto_color color) {
     if (canvas == nullptr || r < 0) return;
+    const velto::ClipBox &b = canvas->clip;
+    const int64_t left = b.left, right = int64_t{b.right} - 1;
+    if (int64_t{cx} + r < left || int64_t{cx} - r > right) return;
     // Only the rows of the clip box can show; the others are skipped anyway.
-    const int64_t dy_lo = std::max<int64_t>(-int64_t{r}, int64_t{canvas->clip.top} - cy);
-    const int64_t dy_hi = std::min<int64_t>(r, int64_t{canvas->clip.bottom} - 1 - cy);
-    for (int64_t dy = dy_lo; dy <= dy_hi; ++dy) {
-        const int64_t h = static_cast<int64_t>(isqrt(int128(r + dy) * (r - dy)));
-        hspan(canvas, cx - h, cx + h, cy + dy, color);
+    const int64_t dy_lo = std::max<int64_t>(-int64_t{r}, int64_t{b.top} - cy);
+    const int64_t dy_hi = std::min<int64_t>(r, int64_t{b.bottom} - 1 - cy);
+    if (dy_lo > dy_hi) return;
+    // Row cy + dy spans columns cx - h .. cx + h, h the largest with
+    // h * h <= q = r * r - dy * dy (below 2^62). The rows cy - a and cy + a
+    // share their h, so the walk goes over a = |dy| of the visible rows,
+    // outwards from the middle.
+    const int64_t a_lo = dy_lo > 0 ? dy_lo : dy_hi < 0 ? -dy_hi : 0;
+    const int64_t a_hi = std::max(-dy_lo, dy_hi);
+    int64_t q = int64_t{r} * r - a_lo * a_lo;
+    int64_t h = a_lo == 0 ? r : static_cast<int64_t>(isqrt(q));
+    // Pixel writes may alias the record, so its fields are read once here.
+    velto_color *const pixels = canvas->pixels;
+    const std::size_t stride = static_cast<std::size_t>(canvas->stride);
+    for (int64_t a = a_lo;;) {
+        const int64_t x0 = std::max(cx - h, left), x1 = std::min(cx + h, right);
+        if (x0 <= x1) {
+            const std::size_t n = static_cast<std::size_t>(x1 - x0 + 1);
+            if (-a >= dy_lo && -a <= dy_hi)
+                velto::fill_pixels(pixels + static_cast<std::size_t>(cy - a) * stride + x0, n, color);
+            if (a != 0 && a >= dy_lo && a <= dy_hi)
+                velto::fill_pixels(pixels + static_cast<std::size_t>(cy + a) * stride + x0, n, color);
+        }
+        if (a == a_hi) break;
+        ++a;
+        q -= 2 * a - 1;
+        // From one row to the next h shrinks by about a / h: by a step or two
+        // over most of the disc, where stepping beats a square root. Near the
+        // top and bottom it can drop by many (a disc far larger than the
+        // canvas shows only such rows); there it is computed. With a <= 4h
+        // the drop is at most 5 once h >= 12 (q falls by 2a - 1 <= 8h - 1),
+        // and at most h below that.
+        if (a > 4 * h) {
+            h = static_cast<int64_t>(isqrt(q));
+            continue;
+        }
+        while (h * h > q) --h;
     }
 }
 
