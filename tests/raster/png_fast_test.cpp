@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "raster/canvas.h"
@@ -234,12 +235,26 @@ Encoded encode_random(std::mt19937_64 &rng) {
 TEST(PngFast, LibpngFilesOfEveryFilterAndLevel) {
     if (!velto::png_fast_path_built()) GTEST_SKIP() << "built without libdeflate";
     std::mt19937_64 rng(20270102);
+    int full = 0;
     for (int round = 0; round < 300; ++round) {
         const Encoded e = encode_random(rng);
         const std::string what = "round " + std::to_string(round) + ": " + std::to_string(e.width) + " x " +
                                  std::to_string(e.height) + ", type " + std::to_string(e.color_type);
-        ASSERT_TRUE(check(e.file, what)) << what << ": not read by the quick decoder";
+        // libpng names a smaller window for small pictures; the quick
+        // decoder leaves those to it.
+        bool full_window = false;
+        for (const Chunk &c : chunks_of(e.file))
+            if (c.name == "IDAT") {
+                full_window = c.data[0] == 0x78;
+                break;
+            }
+        const bool quick = check(e.file, what);
+        if (full_window) {
+            ASSERT_TRUE(quick) << what << ": not read by the quick decoder";
+            ++full;
+        }
     }
+    EXPECT_GT(full, 100);
 }
 
 // Random stored rows, every filter byte (some out of range) and random
@@ -455,6 +470,93 @@ TEST(PngFast, FaultsInASmallFile) {
         cs = base;
         cs[0].data[10 + k % 3] = static_cast<uint8_t>(1 + k / 3);
         check(file_of(cs), "IHDR method byte " + std::to_string(10 + k % 3));
+    }
+}
+
+// Deflate data that breaks zlib's rules in ways a more lenient inflater
+// might let through, with right CRCs and Adler-32: the reserved length and
+// distance symbols of the fixed code, too many symbols in a dynamic header.
+// A 100 x 100 RGBA picture of zeros: a stored block of zeros, then a fixed
+// block with the faulty symbol.
+TEST(PngFast, DeflateDataZlibRefuses) {
+    if (!velto::png_fast_path_built()) GTEST_SKIP() << "built without libdeflate";
+    const uint32_t side = 100;
+    const std::size_t total = side * (4 * side + 1);
+    struct Writer {
+        Bytes bytes;
+        std::size_t bit = 0;
+        void put(unsigned v, int n) {  // n bits, the lowest first
+            for (int i = 0; i < n; ++i, ++bit) {
+                if (bit / 8 >= bytes.size()) bytes.push_back(0);
+                if ((v >> i) & 1) bytes[bit / 8] = static_cast<uint8_t>(bytes[bit / 8] | 1 << (bit % 8));
+            }
+        }
+        void code(unsigned c, int n) {  // a codeword, its highest bit first
+            for (int i = n - 1; i >= 0; --i) put((c >> i) & 1, 1);
+        }
+    };
+    const auto stream = [&](std::size_t stored, int tail) {
+        Writer w;
+        w.put(0, 1);  // not the last block
+        w.put(0, 2);  // stored
+        w.bit = (w.bit + 7) / 8 * 8;
+        w.put(static_cast<unsigned>(stored), 16);
+        w.put(static_cast<unsigned>(~stored & 0xFFFF), 16);
+        w.bytes.resize(w.bytes.size() + stored, 0);
+        w.bit += 8 * stored;
+        w.put(1, 1);  // the last block
+        if (tail == 2) {
+            w.put(2, 2);   // dynamic, with 287 length symbols: zlib refuses the header
+            w.put(30, 5);  // 257 + 30
+            w.put(0, 5);
+            w.put(15, 4);
+            for (int i = 0; i < 19; ++i) w.put(i == 0 ? 0 : 5, 3);  // unused from here on
+        } else {
+            w.put(1, 2);  // fixed
+            if (tail == 0) {
+                w.code(1, 7);  // length 3
+                w.code(30, 5);  // distance code 30
+                w.put(0, 13);
+            } else {
+                w.code(0xC0 + 6, 8);  // length symbol 286
+                w.code(0, 5);         // distance 1
+            }
+            w.code(0, 7);  // end of block
+        }
+        Bytes z = {0x78, 0x01};
+        z.insert(z.end(), w.bytes.begin(), w.bytes.end());
+        const Bytes zeros(total, 0);
+        put32(z, static_cast<uint32_t>(adler32(1, zeros.data(), static_cast<uInt>(total))));
+        std::vector<Chunk> cs = {{"IHDR", ihdr(side, side, 8, 6)}};
+        add_idats(cs, z, 8192);
+        cs.push_back({"IEND", {}});
+        return file_of(cs);
+    };
+    // The same picture, deflated by zlib: read quickly.
+    std::vector<Chunk> cs = {{"IHDR", ihdr(side, side, 8, 6)}};
+    add_idats(cs, deflated(Bytes(total, 0), 6), 8192);
+    cs.push_back({"IEND", {}});
+    ASSERT_TRUE(check(file_of(cs), "zeros deflated by zlib"));
+    // A stream that names a 256-byte window and reaches back 1000 bytes:
+    // left to libpng, whose zlib keeps to the window named.
+    {
+        std::mt19937_64 rng(5);
+        Bytes raw(total);
+        for (std::size_t i = 0; i < total; ++i) raw[i] = i < 1000 ? static_cast<uint8_t>(rng()) : raw[i - 1000];
+        for (std::size_t y = 0; y < side; ++y) raw[y * (4 * side + 1)] = 0;
+        Bytes z = deflated(raw, 9);
+        z[0] = 0x08;
+        z[1] = static_cast<uint8_t>((z[1] & 0xE0) + 31 - ((0x08 * 256 + (z[1] & 0xE0)) % 31));
+        std::vector<Chunk> small = {{"IHDR", ihdr(side, side, 8, 6)}};
+        add_idats(small, z, 8192);
+        small.push_back({"IEND", {}});
+        EXPECT_FALSE(check(file_of(small), "a 256-byte window")) << "read by the quick decoder";
+    }
+    for (const auto &[stored, tail, what] :
+         {std::tuple{total - 3, 0, "distance code 30"}, {total - 258, 1, "length symbol 286"}, {total, 2, "287 length symbols"}}) {
+        const Bytes file = stream(stored, tail);
+        EXPECT_FALSE(load(file, false).ok) << what;
+        EXPECT_FALSE(check(file, what)) << what << ": read by the quick decoder";
     }
 }
 
