@@ -45,7 +45,7 @@ done
 # ---- packages -------------------------------------------------------------------
 packages=(cmake g++ pkg-config python3 libbenchmark-dev
           libgd-dev libcairo2-dev libpixman-1-dev libagg-dev libsdl2-dev libsdl2-gfx-dev libstb-dev
-          libpng-dev libspng-dev libsdl2-image-dev)
+          libpng-dev libspng-dev libsdl2-image-dev libdeflate-dev)
 [ "$callgrind" = 1 ] && packages+=(valgrind)
 missing=()
 for p in "${packages[@]}"; do

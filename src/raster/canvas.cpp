@@ -71,6 +71,12 @@ velto_canvas *allocate_canvas(int width, int height) {
     return c;
 }
 
+velto_canvas *adopt_pixels(velto_color *pixels, int width, int height) {
+    velto_canvas *c = make_record(pixels, width, height, width, true);
+    if (c == nullptr) std::free(pixels);
+    return c;
+}
+
 }  // namespace velto
 
 extern "C" {

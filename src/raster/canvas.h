@@ -107,6 +107,11 @@ inline const velto_color *row_ptr(const velto_canvas *c, int64_t y) {
 // below 1, the byte count does not fit, or memory runs out.
 velto_canvas *allocate_canvas(int width, int height);
 
+// A plain canvas of width x height (both at least 1) over pixels, memory from
+// malloc of at least width x height pixels that it frees when destroyed. NULL
+// when memory runs out; pixels is then freed.
+velto_canvas *adopt_pixels(velto_color *pixels, int width, int height);
+
 // Sets one pixel, clipped.
 inline void plot(velto_canvas *c, int64_t x, int64_t y, velto_color color) {
     if (c->clip.contains(x, y)) row_ptr(c, y)[x] = color;

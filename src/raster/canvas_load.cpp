@@ -1,17 +1,38 @@
 // velto_canvas_load and velto_canvas_load_memory: a BMP or PNG picture, told
 // by its first bytes, into a new canvas of its size.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/error.h"
 #include "core/file_read.h"
 #include "raster/bmp_read.h"
 #include "raster/canvas.h"
+#include "raster/png_fast.h"
 #include "raster/png_read.h"
+
+namespace velto {
+
+namespace {
+std::atomic<bool> png_fast_on{true};
+}  // namespace
+
+void set_png_fast_path(bool on) { png_fast_on.store(on, std::memory_order_relaxed); }
+
+bool png_fast_path_built() {
+#ifdef VELTO_HAVE_LIBDEFLATE
+    return true;
+#else
+    return false;
+#endif
+}
+
+}  // namespace velto
 
 namespace {
 
@@ -123,7 +144,7 @@ unsigned char *png_row(void *ctx, unsigned y) {
     return reinterpret_cast<unsigned char *>(velto::row_ptr(static_cast<PngLoad *>(ctx)->canvas, y));
 }
 
-velto_canvas *load_png(velto::ByteSource &src, Cause &why) {
+velto_canvas *load_png_general(velto::ByteSource &src, Cause &why) {
     PngLoad load = {&src, 0, nullptr};
     const int64_t size = src.size();
     raster_png_reader reader = {};
@@ -161,8 +182,45 @@ velto_canvas *load_png(velto::ByteSource &src, Cause &why) {
     return nullptr;
 }
 
-// The picture in src, by its first bytes.
-velto_canvas *load(velto::ByteSource &src, Cause &why) {
+#ifdef VELTO_HAVE_LIBDEFLATE
+// A file larger than this is not read whole for the quick decoder.
+constexpr int64_t kMaxWholeFile = int64_t{256} << 20;
+#endif
+
+// The quick decoder first when the file is one it reads, else the general
+// one. bytes is the whole of src when it is in memory, else null: a file is
+// then read whole, and the general decoder reads that copy if it is needed.
+velto_canvas *load_png(velto::ByteSource &src, const uint8_t *bytes, Cause &why) {
+#ifdef VELTO_HAVE_LIBDEFLATE
+    if (velto::png_fast_on.load(std::memory_order_relaxed)) {
+        const velto::PngLimits limits = {kMaxSide, kMaxPixels};
+        const int64_t size = src.size();
+        if (bytes != nullptr) {
+            velto_canvas *c = velto::png_fast_decode(bytes, static_cast<std::size_t>(size), limits);
+            if (c != nullptr) return c;
+        } else if (size > 0 && size <= kMaxWholeFile) {
+            auto *copy = static_cast<uint8_t *>(std::malloc(static_cast<std::size_t>(size)));
+            if (copy != nullptr && src.read_at(0, copy, static_cast<std::size_t>(size))) {
+                velto_canvas *c = velto::png_fast_decode(copy, static_cast<std::size_t>(size), limits);
+                if (c == nullptr) {
+                    velto::MemorySource mem(copy, static_cast<std::size_t>(size));
+                    c = load_png_general(mem, why);
+                }
+                std::free(copy);
+                return c;
+            }
+            std::free(copy);
+        }
+    }
+#else
+    (void)bytes;
+#endif
+    return load_png_general(src, why);
+}
+
+// The picture in src, by its first bytes; bytes is the whole of src when it
+// is in memory, else null.
+velto_canvas *load(velto::ByteSource &src, const uint8_t *bytes, Cause &why) {
     uint8_t head[8] = {};
     const int64_t size = src.size();
     const std::size_t n = size < 0 ? 0 : static_cast<std::size_t>(std::min<int64_t>(size, sizeof head));
@@ -172,7 +230,7 @@ velto_canvas *load(velto::ByteSource &src, Cause &why) {
     }
     if (n >= 2 && head[0] == 'B' && head[1] == 'M') return load_bmp(src, why);
     // A file cut inside the signature is a PNG that ends early.
-    if (n > 0 && std::memcmp(head, kPngSignature, n) == 0) return load_png(src, why);
+    if (n > 0 && std::memcmp(head, kPngSignature, n) == 0) return load_png(src, bytes, why);
     why.set("not a BMP or PNG picture");
     return nullptr;
 }
@@ -194,7 +252,7 @@ VELTO_API velto_canvas *velto_canvas_load(const char *path) {
         }
         velto::FileSource src(f);
         Cause why;
-        velto_canvas *c = load(src, why);
+        velto_canvas *c = load(src, nullptr, why);
         std::fclose(f);
         if (c == nullptr) core_set_error("cannot load %s: %s", velto::quoted(path).c_str(), why.text);
         return c;
@@ -211,7 +269,7 @@ VELTO_API velto_canvas *velto_canvas_load_memory(const void *data, size_t size) 
     }
     velto::MemorySource src(static_cast<const uint8_t *>(data), size);
     Cause why;
-    velto_canvas *c = load(src, why);
+    velto_canvas *c = load(src, static_cast<const uint8_t *>(data), why);
     if (c == nullptr) core_set_error("velto_canvas_load_memory: %s", why.text);
     return c;
 }

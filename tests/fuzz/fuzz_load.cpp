@@ -1,13 +1,17 @@
 // The picture loader fed arbitrary bytes. A canvas that comes back is read
 // whole and, for a BMP, compared with what drawing the same bytes paints: the
 // two share the reader, and only pixels with alpha 0 may differ (drawing
-// leaves them out). A refusal must give a reason.
+// leaves them out). A refusal must give a reason. A PNG file is loaded a
+// second time through the general decoder alone: the quick decoder must not
+// change the result (the same pixels, or the same failure and reason).
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "core/error.h"
 #include "raster/bmp_read.h"
 #include "raster/canvas.h"
+#include "raster/png_fast.h"
 #include "veltosdk.h"
 
 namespace {
@@ -17,6 +21,29 @@ volatile uint64_t sink;  // keeps the reads of every pixel
 
 bool same(velto_color a, velto_color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
+bool same_canvas(const velto_canvas *a, const velto_canvas *b) {
+    if (velto_canvas_width(a) != velto_canvas_width(b) || velto_canvas_height(a) != velto_canvas_height(b)) return false;
+    const std::size_t row = 4 * static_cast<std::size_t>(velto_canvas_width(a));
+    for (int y = 0; y < velto_canvas_height(a); ++y)
+        if (std::memcmp(velto::row_ptr(a, y), velto::row_ptr(b, y), row) != 0) return false;
+    return true;
+}
+
+// The same load with the quick PNG decoder off must agree with c and the
+// reason of its failure.
+void check_general(const uint8_t *data, size_t size, const velto_canvas *c, const char *reason) {
+    velto::set_png_fast_path(false);
+    core_set_error("%s", "");
+    velto_canvas *g = velto_canvas_load_memory(data, size);
+    velto::set_png_fast_path(true);
+    if ((g == nullptr) != (c == nullptr)) __builtin_trap();
+    if (g == nullptr && std::strcmp(velto_last_error(), reason) != 0) __builtin_trap();
+    if (g != nullptr && !same_canvas(c, g)) __builtin_trap();
+    velto_canvas_destroy(g);
+}
+
+bool is_png(const uint8_t *data, size_t size) { return size >= 1 && data[0] == 0x89; }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -24,8 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     velto_canvas *c = velto_canvas_load_memory(data, size);
     if (c == nullptr) {
         if (velto_last_error()[0] == '\0') __builtin_trap();
+        if (velto::png_fast_path_built() && is_png(data, size)) {
+            const std::string reason = velto_last_error();
+            check_general(data, size, nullptr, reason.c_str());
+        }
         return 0;
     }
+    if (velto::png_fast_path_built() && is_png(data, size)) check_general(data, size, c, "");
     const int w = velto_canvas_width(c), h = velto_canvas_height(c);
     if (w < 1 || h < 1 || w > 65535 || h > 65535 || int64_t{w} * h > (int64_t{1} << 28)) __builtin_trap();
     uint64_t hash = 0xcbf29ce484222325ull;
