@@ -90,6 +90,13 @@ void keyed_row(const velto_color *s, velto_color *d, std::size_t n) {
 template <bool keyed>
 void copy_rows(const Rows &r, bool backwards) {
     const std::size_t bytes = r.n * sizeof(velto_color);
+    if (!keyed && r.src_stride == r.dst_stride && r.n == static_cast<std::size_t>(r.src_stride)) {
+        // Whole rows of the same width on both sides: the rectangle is one
+        // block of memory in each, copied in one call as if through a
+        // temporary, which is what the ordered rows give too.
+        std::memmove(r.dst, r.src, bytes * r.count);
+        return;
+    }
     for (std::size_t k = 0; k < r.count; ++k) {
         const std::size_t i = backwards ? r.count - 1 - k : k;
         const velto_color *s = r.src + static_cast<std::ptrdiff_t>(i) * r.src_stride;

@@ -185,6 +185,35 @@ TEST(IoPaths, WideBlitsAndKeyedBlitsMatchThePlainRule) {
     }
 }
 
+// Blits of whole rows between canvases whose rows follow each other without
+// a gap (one block of memory on each side): onto another canvas, and onto
+// the same canvas moved up or down, where the block overlaps itself.
+TEST(IoPaths, WholeRowBlitsMatchThePlainRule) {
+    Rng g(13);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const int w = static_cast<int>(g.in(1, 40)), h = static_cast<int>(g.in(1, 12));
+        vt::Canvas a = vt::make_canvas(w, h), ra = vt::make_canvas(w, h);
+        vt::Canvas b = vt::make_canvas(w, h), rb = vt::make_canvas(w, h);
+        randomize(a.get(), g);
+        randomize(b.get(), g);
+        velto_canvas_blit(ra.get(), 0, 0, a.get(), 0, 0, w, h);
+        velto_canvas_blit(rb.get(), 0, 0, b.get(), 0, 0, w, h);
+        const int sy = static_cast<int>(g.in(-2, h)), dy = static_cast<int>(g.in(-2, h));
+        const int bh = round % 5 == 0 ? INT_MAX : static_cast<int>(g.in(0, h + 2));
+        const int bw = round % 2 == 0 ? w : INT_MAX;
+        if (round % 2 == 0) {
+            velto_canvas_blit(b.get(), 0, dy, a.get(), 0, sy, bw, bh);
+            reference_blit(rb.get(), 0, dy, ra.get(), 0, sy, bw, bh, false);
+        } else {
+            velto_canvas_blit(a.get(), 0, dy, a.get(), 0, sy, bw, bh);
+            reference_blit(ra.get(), 0, dy, ra.get(), 0, sy, bw, bh, false);
+        }
+        ASSERT_EQ(first_difference(pixels_of(a.get()), pixels_of(ra.get())), -1);
+        ASSERT_EQ(first_difference(pixels_of(b.get()), pixels_of(rb.get())), -1);
+    }
+}
+
 // The plain rule of a comparison: the count, and the difference picture.
 long long reference_compare(const velto_canvas *a, const velto_canvas *b, Pixels *picture) {
     long long n = 0;
