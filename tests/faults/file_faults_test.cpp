@@ -389,6 +389,11 @@ TEST(FileFaults, ReaderSeesTheOldOrTheNewFileWhole) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     std::fflush(nullptr);
+    // The reader ends with _exit while a and b, the parent's, are still
+    // alive; held here they stay reachable for a leak checker in the
+    // reader, whatever the optimiser does with the locals.
+    static const velto_canvas *volatile held[2];
+    held[0] = a.get(), held[1] = b.get();
     const pid_t reader = fork();
     ASSERT_GE(reader, 0);
     if (reader == 0) {
