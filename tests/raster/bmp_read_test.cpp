@@ -218,6 +218,7 @@ TEST(BmpRead, MemoryStaysBoundedByWhatCanBeDrawn) {
             velto::MemorySource src(b->data(), b->size());
             if (velto::draw_bmp(c, src, 0, 0) != 0) bad = 1;
         }
+        velto_canvas_destroy(c);  // the child's copy, so a leak checker in it finds nothing lost
         _exit(bad);
     }
     int status = 0;
