@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace velto {
 
@@ -14,6 +15,17 @@ inline void put_le16(uint8_t *p, uint32_t v) {
 inline void put_le32(uint8_t *p, uint32_t v) {
     put_le16(p, v);
     put_le16(p + 2, v >> 16);
+}
+
+// Eight bytes at p as a little-endian number, in one load where the host is
+// little-endian.
+inline uint64_t get_le64(const uint8_t *p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    return v;
 }
 
 }  // namespace velto

@@ -50,8 +50,7 @@ namespace velto {
 void fill_large(velto_color *p, std::size_t n, velto_color color) {
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(VELTO_PORTABLE)
     if (n >= kLargeRun && fast_string_stores()) {
-        uint32_t v;
-        std::memcpy(&v, &color, sizeof v);
+        const uint32_t v = pixel_word(color);
         // Stores n copies of the four bytes of v at p, in memory order.
         asm volatile("rep stosl" : "+D"(p), "+c"(n) : "a"(v) : "memory");
         return;

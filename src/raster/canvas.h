@@ -48,6 +48,14 @@ struct velto_canvas {
 
 namespace velto {
 
+// A pixel's four bytes as one word, in memory order: two pixels are the same
+// colour exactly when their words are equal.
+inline uint32_t pixel_word(velto_color c) {
+    uint32_t w;
+    std::memcpy(&w, &c, sizeof w);
+    return w;
+}
+
 // Writes n copies of a colour into p[0..n) and nowhere else. Most runs are
 // short (a row of a small shape, a glyph's stroke), so no run ends in a
 // one-pixel loop: up to 16 pixels take at most four 16-byte stores that may
@@ -56,8 +64,7 @@ namespace velto {
 // step and ends with one more 16-pixel block that ends at p + n.
 inline void fill_pixels(velto_color *p, std::size_t n, velto_color color) {
     typedef uint32_t Quad __attribute__((vector_size(16)));
-    uint32_t v;
-    std::memcpy(&v, &color, sizeof v);
+    const uint32_t v = pixel_word(color);
     const Quad quad = {v, v, v, v};
     const auto put4 = [&quad](velto_color *at) { std::memcpy(at, &quad, sizeof quad); };
     if (n < 4) {

@@ -73,13 +73,9 @@ bool clear_pixel(velto_color c) { return c.a == 0; }
 // One keyed row between rows that share no memory, without a branch per
 // pixel: a clear source pixel writes back the pixel that was there.
 void keyed_row(const velto_color *s, velto_color *d, std::size_t n) {
-    uint32_t alpha;  // the alpha byte's bits in a pixel's word
-    const velto_color only_alpha = {0, 0, 0, 255};
-    std::memcpy(&alpha, &only_alpha, sizeof alpha);
+    const uint32_t alpha = velto::pixel_word({0, 0, 0, 255});  // the alpha byte's bits in a pixel's word
     for (std::size_t j = 0; j < n; ++j) {
-        uint32_t sw, dw;
-        std::memcpy(&sw, s + j, sizeof sw);
-        std::memcpy(&dw, d + j, sizeof dw);
+        const uint32_t sw = velto::pixel_word(s[j]), dw = velto::pixel_word(d[j]);
         const uint32_t out = (sw & alpha) == 0 ? dw : sw;
         std::memcpy(d + j, &out, sizeof out);
     }
@@ -134,27 +130,13 @@ void blit(const char *name, velto_canvas *dst, int dx, int dy, const velto_canva
     copy_rows<keyed>({tmp.get(), r.dst, static_cast<std::ptrdiff_t>(r.n), r.dst_stride, r.n, r.count}, false);
 }
 
-uint32_t word_of(velto_color c) {
-    uint32_t w;
-    std::memcpy(&w, &c, sizeof w);
-    return w;
-}
-
-// The pixels of a row as four-byte words: two pixels are the same colour
-// exactly when their words are equal.
-uint32_t load_word(const velto_color *p) {
-    uint32_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
 constexpr velto_color kDiffering = {255, 0, 0, 255};
 
 // The pixels of row pa that differ from row pb, n pixels each.
 std::size_t count_differing(const velto_color *pa, const velto_color *pb, std::size_t n) {
     if (std::memcmp(pa, pb, n * sizeof(velto_color)) == 0) return 0;
     std::size_t count = 0;
-    for (std::size_t x = 0; x < n; ++x) count += load_word(pa + x) != load_word(pb + x);
+    for (std::size_t x = 0; x < n; ++x) count += velto::pixel_word(pa[x]) != velto::pixel_word(pb[x]);
     return count;
 }
 
@@ -163,10 +145,10 @@ std::size_t count_differing(const velto_color *pa, const velto_color *pb, std::s
 // (each byte shifted right by two, whatever the byte order) and opaque. Each
 // pixel of a and b is read before the same pixel of pd is written.
 std::size_t paint_differing(const velto_color *pa, const velto_color *pb, velto_color *pd, std::size_t n) {
-    const uint32_t red = word_of(kDiffering), opaque = word_of(velto_color{0, 0, 0, 255});
+    const uint32_t red = velto::pixel_word(kDiffering), opaque = velto::pixel_word({0, 0, 0, 255});
     std::size_t count = 0;
     for (std::size_t x = 0; x < n; ++x) {
-        const uint32_t wa = load_word(pa + x), wb = load_word(pb + x);
+        const uint32_t wa = velto::pixel_word(pa[x]), wb = velto::pixel_word(pb[x]);
         const bool differs = wa != wb;
         count += differs;
         const uint32_t out = differs ? red : ((wa >> 2) & 0x3F3F3F3Fu) | opaque;

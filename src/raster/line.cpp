@@ -224,8 +224,7 @@ void line(velto_canvas *c, int64_t x0, int64_t y0, int64_t x1, int64_t y1, velto
     const int64_t y = x_major ? y0 + sy * v.t : y0 + sy * v.jlo;
     velto_color *p = velto::row_ptr(c, y) + x;
     const std::ptrdiff_t row_step = sy * static_cast<std::ptrdiff_t>(c->stride);
-    uint32_t ink;
-    std::memcpy(&ink, &color, sizeof ink);
+    const uint32_t ink = velto::pixel_word(color);
     const int64_t a = 2 * dmin, bb = 2 * dmaj;
 
     if (!x_major) {

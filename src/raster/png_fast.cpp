@@ -29,6 +29,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/little_endian.h"
 #include "raster/canvas.h"
 
 namespace velto {
@@ -391,12 +392,7 @@ private:
     void refill() {
         if (end_ - p_ >= 8) {
             // Eight bytes at once, of which the whole ones that fit are kept.
-            uint64_t word;
-            std::memcpy(&word, p_, 8);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-            word = __builtin_bswap64(word);
-#endif
-            bits_ |= word << count_;
+            bits_ |= get_le64(p_) << count_;
             p_ += (63 - count_) >> 3;
             count_ |= 56;
             return;
@@ -580,12 +576,7 @@ bool DeflateCheck::block(const Code &litlen, const Code &dist, uint64_t out_size
     for (;;) {
         if (count < 48) {
             if (end_ - p >= 8) {
-                uint64_t word;
-                std::memcpy(&word, p, 8);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-                word = __builtin_bswap64(word);
-#endif
-                bits |= word << count;
+                bits |= get_le64(p) << count;
                 p += (63 - count) >> 3;
                 count |= 56;
             } else {

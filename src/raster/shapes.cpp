@@ -46,17 +46,11 @@ using velto::hspan;
 using velto::plot;
 using velto::vspan;
 
-// Division rounding toward minus and plus infinity, for a divisor d > 0.
+// Division rounding toward minus infinity, for a divisor d > 0.
 template <typename T>
 T floor_div(T n, T d) {
     T q = n / d;
     if (n % d != 0 && n < 0) --q;
-    return q;
-}
-template <typename T>
-T ceil_div(T n, T d) {
-    T q = n / d;
-    if (n % d != 0 && n > 0) ++q;
     return q;
 }
 
