@@ -420,6 +420,38 @@ VELTO_API velto_widget *velto_widget_statusbar(velto_canvas *canvas, const velto
                                                int y, int w, int h);
 /** @} */
 
+/** @name Kinds described at run time
+ * The kinds, their names and their constructors' parameters as data, so that a
+ * program (a binding, a scene editor, a test) can make any kind without its
+ * own list of the 28 signatures.
+ * @{ */
+/** One argument of velto_widget_create: the member its parameter's type names. */
+typedef union velto_widget_arg {
+    const char *s; /**< a text ('s'); NULL is stored as the constructor stores it */
+    int i;         /**< an integer ('i') or a flag ('b', not 0 for on) */
+    double d;      /**< a number ('d') */
+} velto_widget_arg;
+/** The number of widget kinds: 28, numbered 0 to 27 as velto_widget_kind. */
+VELTO_API int velto_widget_kind_count(void);
+/** The kind's name as scenes use it ("button" for VELTO_WIDGET_BUTTON; its constructor is velto_widget_ and the
+ * name); NULL for a value that is no kind. */
+VELTO_API const char *velto_widget_kind_name(velto_widget_kind kind);
+/** The kind named name ("list_item"), or -1 for NULL or a name that is no kind. */
+VELTO_API int velto_widget_kind_from_name(const char *name);
+/** How many parameters the kind's constructor takes after canvas and theme; -1 for a value that is no kind. */
+VELTO_API int velto_widget_param_count(velto_widget_kind kind);
+/** The name of parameter index (0 = the first after theme), as this header and the scene format name it ("text",
+ * "x", "selected"); NULL out of range. */
+VELTO_API const char *velto_widget_param_name(velto_widget_kind kind, int index);
+/** The type of parameter index: 's' a text, 'i' an integer, 'd' a number, 'b' a flag; -1 out of range. */
+VELTO_API int velto_widget_param_type(velto_widget_kind kind, int index);
+/** The same widget as the kind's own constructor called with args[0] to args[count - 1], in the order of its
+ * parameters. NULL, with a reason, when kind is no kind, count is not the kind's parameter count, args is NULL, or
+ * as the constructor fails. */
+VELTO_API velto_widget *velto_widget_create(velto_canvas *canvas, const velto_theme *theme, velto_widget_kind kind,
+                                            const velto_widget_arg *args, int count);
+/** @} */
+
 /** @name Setters, painting and hit testing
  * The setters and destroy ignore a NULL widget.
  * @{ */
@@ -439,7 +471,7 @@ VELTO_API void velto_widget_draw(velto_widget *widget);
  * its text's width x 7, a rating 45 x 7, a badge 14 x 11 for one digit, a tooltip w x 13; an icon is its square and
  * whatever it paints past it. Nothing to paint: (x, y, 0, 0). A box past the int range is cut to it, keeping every
  * pixel a canvas can have (0 to INT_MAX - 1): x + w and y + h stay at most INT_MAX. 0 with the box in *x, *y, *w, *h
- * (each that is not NULL), or -1 for NULL or memory running out while an image's picture is looked up. */
+ * (each that is not NULL), or -1 for NULL or memory running out while it is measured (an image's picture looked up, items split). */
 VELTO_API int velto_widget_bounds(const velto_widget *widget, int *x, int *y, int *w, int *h);
 /** 1 when (x, y) lies inside velto_widget_bounds, else 0 (also for NULL). */
 VELTO_API int velto_widget_hit(const velto_widget *widget, int x, int y);

@@ -138,7 +138,7 @@ TEST_F(WidgetOutOfMemory, AnImagesBoxWithoutMemoryForItsPathIsRefused) {
     int x = 0;
     FailLargeAllocations fail(kLimit);
     EXPECT_EQ(velto_widget_bounds(w.get(), &x, nullptr, nullptr, nullptr), -1);
-    EXPECT_STREQ(velto_last_error(), "velto_widget_bounds: out of memory while looking up the picture");
+    EXPECT_STREQ(velto_last_error(), "velto_widget_bounds: out of memory while measuring the widget");
     EXPECT_EQ(velto_widget_hit(w.get(), 0, 0), 0);
 }
 
