@@ -17,40 +17,13 @@ namespace velto {
 namespace scene {
 
 velto_widget *construct_widget(const Widget &w, velto_canvas *c, const velto_theme *t) {
-    const char *text = w.has_text ? w.text.c_str() : nullptr;
-    // No default: the compiler reports a kind without a constructor.
-    switch (w.kind) {
-    case VELTO_WIDGET_WINDOW: return velto_widget_window(c, t, text, w.x, w.y, w.w, w.h);
-    case VELTO_WIDGET_PANEL: return velto_widget_panel(c, t, w.x, w.y, w.w, w.h);
-    case VELTO_WIDGET_LABEL: return velto_widget_label(c, t, text, w.x, w.y);
-    case VELTO_WIDGET_BUTTON: return velto_widget_button(c, t, text, w.x, w.y, w.w, w.h);
-    case VELTO_WIDGET_TOGGLE: return velto_widget_toggle(c, t, w.x, w.y, w.w, w.h, w.flag);
-    case VELTO_WIDGET_CHECKBOX: return velto_widget_checkbox(c, t, text, w.x, w.y, w.flag);
-    case VELTO_WIDGET_SLIDER: return velto_widget_slider(c, t, w.x, w.y, w.w, w.value);
-    case VELTO_WIDGET_PROGRESS: return velto_widget_progress(c, t, w.x, w.y, w.w, w.h, w.value);
-    case VELTO_WIDGET_TEXTBOX: return velto_widget_textbox(c, t, text, w.x, w.y, w.w, w.h);
-    case VELTO_WIDGET_ICON: return velto_widget_icon(c, t, text, w.x, w.y, w.w);
-    case VELTO_WIDGET_IMAGE: return velto_widget_image(c, t, text, w.x, w.y);
-    case VELTO_WIDGET_SEPARATOR: return velto_widget_separator(c, t, w.x, w.y, w.w);
-    case VELTO_WIDGET_CARD: return velto_widget_card(c, t, w.x, w.y, w.w, w.h);
-    case VELTO_WIDGET_RADIO: return velto_widget_radio(c, t, text, w.x, w.y, w.flag);
-    case VELTO_WIDGET_DROPDOWN: return velto_widget_dropdown(c, t, text, w.x, w.y, w.w, w.h, w.flag);
-    case VELTO_WIDGET_SPINNER: return velto_widget_spinner(c, t, w.x, w.y, w.w, w.value);
-    case VELTO_WIDGET_RATING: return velto_widget_rating(c, t, w.x, w.y, w.value);
-    case VELTO_WIDGET_STEPPER: return velto_widget_stepper(c, t, w.x, w.y, w.w, w.h, w.number);
-    case VELTO_WIDGET_TABS: return velto_widget_tabs(c, t, text, w.x, w.y, w.w, w.h, w.number);
-    case VELTO_WIDGET_AVATAR: return velto_widget_avatar(c, t, text, w.x, w.y, w.w);
-    case VELTO_WIDGET_BADGE: return velto_widget_badge(c, t, w.x, w.y, w.number);
-    case VELTO_WIDGET_TITLEBAR: return velto_widget_titlebar(c, t, text, w.x, w.y, w.w, w.h);
-    case VELTO_WIDGET_LIST_ITEM:
-        return velto_widget_list_item(c, t, text, w.has_icon ? w.icon.c_str() : nullptr, w.x, w.y, w.w, w.h, w.flag);
-    case VELTO_WIDGET_MENU: return velto_widget_menu(c, t, text, w.x, w.y, w.w, w.h, w.number);
-    case VELTO_WIDGET_BARS: return velto_widget_bars(c, t, w.x, w.y, w.w, w.h);
-    case VELTO_WIDGET_SEARCH: return velto_widget_search(c, t, text, w.x, w.y, w.w, w.h);
-    case VELTO_WIDGET_TOOLTIP: return velto_widget_tooltip(c, t, text, w.x, w.y);
-    case VELTO_WIDGET_STATUSBAR: return velto_widget_statusbar(c, t, text, w.x, w.y, w.w, w.h);
+    const int count = velto_widget_param_count(w.kind);
+    velto_widget_arg args[Widget::kMaxArgs];
+    for (int i = 0; i < count && i < Widget::kMaxArgs; ++i) {
+        args[i] = w.args[i];
+        if (velto_widget_param_type(w.kind, i) == 's') args[i].s = w.has_text[i] ? w.texts[i].c_str() : nullptr;
     }
-    return nullptr;
+    return velto_widget_create(c, t, w.kind, args, count);
 }
 
 velto_widget *make_widget(const Widget &w, velto_canvas *canvas, const velto_theme *theme) {

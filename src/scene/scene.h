@@ -52,14 +52,13 @@ struct Widget {
     velto_widget_kind kind = VELTO_WIDGET_WINDOW;
     std::string id;
     bool has_id = false;
-    std::string text;  // title, text, items, initials, or the icon or picture name
-    bool has_text = false;
-    std::string icon;  // a list item's icon
-    bool has_icon = false;
-    int x = 0, y = 0, w = 0, h = 0;  // w holds the size of the kinds that take one
-    int flag = 0;                    // on, checked, selected, open
-    double value = 0;                // the constructor's value
-    int number = 0;                  // the constructor's amount, selected or count
+    // The constructor's arguments after canvas and theme, in its order: a
+    // text parameter's in texts (NULL when has_text is false), the others in
+    // args.
+    static constexpr int kMaxArgs = 7;
+    std::string texts[kMaxArgs];
+    bool has_text[kMaxArgs] = {};
+    velto_widget_arg args[kMaxArgs] = {};
     // State: hover and active as they stand after construction and the
     // scene's "hover" and "active" (the application changes them); value,
     // amount and data when the scene gives them.

@@ -24,6 +24,7 @@
 #include "raster/bmp_read.h"
 #include "scene/scene.h"
 #include "theme/theme_text.h"
+#include "widgets/kinds.h"
 #include "widgets/widget.h"
 
 namespace {
@@ -31,6 +32,7 @@ namespace {
 using velto::scene::Element;
 using velto::scene::Step;
 using velto::scene::Widget;
+using velto::widgets::Role;
 
 // The largest picture file of the resource folder a scene reads.
 constexpr std::size_t kMaxBitmapFile = std::size_t{1} << 30;
@@ -63,81 +65,6 @@ bool is_size(const char *key) {
         if (std::strcmp(key, size) == 0) return true;
     return false;
 }
-
-// What a widget constructor's parameter is, and where the record keeps it.
-enum class Arg {
-    Text,      // optional text: text (NULL when left out)
-    Icon,      // a built-in icon name: text
-    Picture,   // a BMP of the resource folder "Icons": text
-    ListIcon,  // optional built-in icon name: icon
-    X,         // x
-    Y,         // y
-    W,         // w
-    H,         // h
-    Size,      // w
-    Flag,      // optional boolean: flag
-    Value,     // optional number: value
-    Number,    // optional int: number
-};
-
-struct Param {
-    const char *key;
-    Arg arg;
-};
-
-// The widget kinds by name, each with its constructor's parameters in the
-// constructor's order, as include/veltosdk.h names them.
-struct KindRow {
-    const char *name;
-    velto_widget_kind kind;
-    Param params[7];
-};
-
-constexpr KindRow kKinds[28] = {
-    {"window", VELTO_WIDGET_WINDOW, {{"title", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}}},
-    {"panel", VELTO_WIDGET_PANEL, {{"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}}},
-    {"label", VELTO_WIDGET_LABEL, {{"text", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}}},
-    {"button", VELTO_WIDGET_BUTTON, {{"text", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}}},
-    {"toggle", VELTO_WIDGET_TOGGLE, {{"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}, {"on", Arg::Flag}}},
-    {"checkbox", VELTO_WIDGET_CHECKBOX, {{"text", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"checked", Arg::Flag}}},
-    {"slider", VELTO_WIDGET_SLIDER, {{"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"value", Arg::Value}}},
-    {"progress", VELTO_WIDGET_PROGRESS,
-     {{"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}, {"value", Arg::Value}}},
-    {"textbox", VELTO_WIDGET_TEXTBOX,
-     {{"text", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}}},
-    {"icon", VELTO_WIDGET_ICON, {{"name", Arg::Icon}, {"x", Arg::X}, {"y", Arg::Y}, {"size", Arg::Size}}},
-    {"image", VELTO_WIDGET_IMAGE, {{"name", Arg::Picture}, {"x", Arg::X}, {"y", Arg::Y}}},
-    {"separator", VELTO_WIDGET_SEPARATOR, {{"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}}},
-    {"card", VELTO_WIDGET_CARD, {{"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}}},
-    {"radio", VELTO_WIDGET_RADIO, {{"text", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"selected", Arg::Flag}}},
-    {"dropdown", VELTO_WIDGET_DROPDOWN,
-     {{"text", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}, {"open", Arg::Flag}}},
-    {"spinner", VELTO_WIDGET_SPINNER, {{"x", Arg::X}, {"y", Arg::Y}, {"size", Arg::Size}, {"value", Arg::Value}}},
-    {"rating", VELTO_WIDGET_RATING, {{"x", Arg::X}, {"y", Arg::Y}, {"value", Arg::Value}}},
-    {"stepper", VELTO_WIDGET_STEPPER,
-     {{"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}, {"amount", Arg::Number}}},
-    {"tabs", VELTO_WIDGET_TABS,
-     {{"items", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}, {"selected", Arg::Number}}},
-    {"avatar", VELTO_WIDGET_AVATAR, {{"initials", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"size", Arg::Size}}},
-    {"badge", VELTO_WIDGET_BADGE, {{"x", Arg::X}, {"y", Arg::Y}, {"count", Arg::Number}}},
-    {"titlebar", VELTO_WIDGET_TITLEBAR,
-     {{"title", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}}},
-    {"list_item", VELTO_WIDGET_LIST_ITEM,
-     {{"text", Arg::Text},
-      {"icon", Arg::ListIcon},
-      {"x", Arg::X},
-      {"y", Arg::Y},
-      {"w", Arg::W},
-      {"h", Arg::H},
-      {"selected", Arg::Flag}}},
-    {"menu", VELTO_WIDGET_MENU,
-     {{"items", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}, {"selected", Arg::Number}}},
-    {"bars", VELTO_WIDGET_BARS, {{"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}}},
-    {"search", VELTO_WIDGET_SEARCH, {{"text", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}}},
-    {"tooltip", VELTO_WIDGET_TOOLTIP, {{"text", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}}},
-    {"statusbar", VELTO_WIDGET_STATUSBAR,
-     {{"text", Arg::Text}, {"x", Arg::X}, {"y", Arg::Y}, {"w", Arg::W}, {"h", Arg::H}}},
-};
 
 // The keys every widget may have beside its constructor's parameters:
 // "value" and "amount" only where the constructor has no parameter of that
@@ -549,15 +476,13 @@ Element Reader::read_view(const Json::Value &v, const std::string &path, int dep
 Element Reader::read_widget(const Json::Value &v, const std::string &path, const Json::Value &kind) {
     const std::string kind_path = member_path(path, "widget");
     const std::string name = text(kind, kind_path);
-    const KindRow *row = nullptr;
-    for (const KindRow &k : kKinds)
-        if (name == k.name) row = &k;
+    const velto::widgets::Kind *row = velto::widgets::find_kind(velto_widget_kind_from_name(name.c_str()));
     if (row == nullptr) fail(kind, kind_path, "unknown widget kind " + shown(name));
+    static_assert(velto::widgets::kMaxParams <= Widget::kMaxArgs, "a scene widget holds every parameter");
 
-    const char *keys[1 + 7 + 6] = {"widget"};
+    const char *keys[1 + velto::widgets::kMaxParams + 6] = {"widget"};
     std::size_t n = 1;
-    for (const Param &p : row->params)
-        if (p.key != nullptr) keys[n++] = p.key;
+    for (int i = 0; i < row->param_count; ++i) keys[n++] = row->params[i].name;
     for (const char *state : kStateKeys) {
         bool taken = false;
         for (std::size_t i = 1; i < n; ++i) taken = taken || std::strcmp(keys[i], state) == 0;
@@ -567,44 +492,39 @@ Element Reader::read_widget(const Json::Value &v, const std::string &path, const
 
     Widget w;
     w.kind = row->kind;
-    for (const Param &p : row->params) {
-        if (p.key == nullptr) break;
-        const Json::Value *given = find(v, p.key);
-        const std::string at = member_path(path, p.key);
-        switch (p.arg) {
-        case Arg::Text:
-            if (given) w.text = text(*given, at);
-            w.has_text = given != nullptr;
+    for (int i = 0; i < row->param_count; ++i) {
+        const char *key = row->params[i].name;
+        const Json::Value *given = find(v, key);
+        const std::string at = member_path(path, key);
+        velto_widget_arg &a = w.args[i];
+        switch (row->params[i].role) {
+        case Role::Text:
+            if (given) w.texts[i] = text(*given, at);
+            w.has_text[i] = given != nullptr;
             break;
-        case Arg::Icon:
-            w.text = icon_name(need(v, path, p.key), at);
-            w.has_text = true;
+        case Role::IconName:
+            w.texts[i] = icon_name(need(v, path, key), at);
+            w.has_text[i] = true;
             break;
-        case Arg::Picture:
+        case Role::Picture:
             // The widget reads its picture at every paint; the scene only
             // makes sure now that there is one.
-            w.text = text(need(v, path, p.key), at);
-            w.has_text = true;
+            w.texts[i] = text(need(v, path, key), at);
+            w.has_text[i] = true;
             bitmap(*given, at);
             break;
-        case Arg::ListIcon:
-            if (given) w.icon = icon_name(*given, at);
-            w.has_icon = given != nullptr;
+        case Role::ListIcon:
+            if (given) w.texts[i] = icon_name(*given, at);
+            w.has_text[i] = given != nullptr;
             break;
-        case Arg::X: w.x = argument(v, path, p.key); break;
-        case Arg::Y: w.y = argument(v, path, p.key); break;
-        case Arg::W:
-        case Arg::Size: w.w = argument(v, path, p.key); break;
-        case Arg::H: w.h = argument(v, path, p.key); break;
-        case Arg::Flag:
-            if (given) w.flag = boolean(*given, at);
-            break;
-        case Arg::Value:
-            if (given) w.value = number(*given, at);
-            break;
-        case Arg::Number:
-            if (given) w.number = integer(*given, at, INT_MIN);
-            break;
+        case Role::X:
+        case Role::Y:
+        case Role::W:
+        case Role::H:
+        case Role::Size: a.i = argument(v, path, key); break;
+        case Role::Flag: a.i = given ? boolean(*given, at) : 0; break;
+        case Role::Value: a.d = given ? number(*given, at) : 0; break;
+        case Role::Amount: a.i = given ? integer(*given, at, INT_MIN) : 0; break;
         }
     }
 
@@ -626,10 +546,9 @@ Element Reader::read_widget(const Json::Value &v, const std::string &path, const
     if (const Json::Value *hover = find(v, "hover")) w.hover = boolean(*hover, member_path(path, "hover"));
     if (const Json::Value *active = find(v, "active")) w.active = boolean(*active, member_path(path, "active"));
     bool ctor_value = false, ctor_amount = false;
-    for (const Param &p : row->params) {
-        if (p.key == nullptr) break;
-        ctor_value = ctor_value || std::strcmp(p.key, "value") == 0;
-        ctor_amount = ctor_amount || std::strcmp(p.key, "amount") == 0;
+    for (int i = 0; i < row->param_count; ++i) {
+        ctor_value = ctor_value || std::strcmp(row->params[i].name, "value") == 0;
+        ctor_amount = ctor_amount || std::strcmp(row->params[i].name, "amount") == 0;
     }
     if (const Json::Value *value = find(v, "value"); value && !ctor_value) {
         w.has_value = true;
