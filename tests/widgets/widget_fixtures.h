@@ -1,6 +1,6 @@
 // Shared by the widget tests: a theme whose nine colours all differ, a
 // recording pen that names colours by their theme field, and every kind
-// made through its own constructor.
+// made from one set of arguments.
 #pragma once
 
 #include <climits>
@@ -13,6 +13,7 @@
 
 #include "support/test_support.h"
 #include "support/recording_pen.h"
+#include "widgets/kinds.h"
 #include "widgets/widget.h"
 
 namespace wt {
@@ -59,71 +60,33 @@ inline std::string recipe(const velto_widget *w) {
     return pen.str();
 }
 
-// Any kind through its own constructor, from one set of arguments: text is
+// Any kind from one set of arguments, through the table of kinds: text is
 // the kind's text (a list item's icon is "star"), n its flag, amount or
-// count, v its value; each constructor takes the ones it has.
+// count, v its value, w its width or size; each kind takes the ones it has.
 inline velto_widget *construct(uint32_t kind, velto_canvas *c, const velto_theme *t, const char *text, int x, int y,
                                int w, int h, int n, double v) {
-    switch (kind) {
-        case VELTO_WIDGET_WINDOW:
-            return velto_widget_window(c, t, text, x, y, w, h);
-        case VELTO_WIDGET_PANEL:
-            return velto_widget_panel(c, t, x, y, w, h);
-        case VELTO_WIDGET_LABEL:
-            return velto_widget_label(c, t, text, x, y);
-        case VELTO_WIDGET_BUTTON:
-            return velto_widget_button(c, t, text, x, y, w, h);
-        case VELTO_WIDGET_TOGGLE:
-            return velto_widget_toggle(c, t, x, y, w, h, n);
-        case VELTO_WIDGET_CHECKBOX:
-            return velto_widget_checkbox(c, t, text, x, y, n);
-        case VELTO_WIDGET_SLIDER:
-            return velto_widget_slider(c, t, x, y, w, v);
-        case VELTO_WIDGET_PROGRESS:
-            return velto_widget_progress(c, t, x, y, w, h, v);
-        case VELTO_WIDGET_TEXTBOX:
-            return velto_widget_textbox(c, t, text, x, y, w, h);
-        case VELTO_WIDGET_ICON:
-            return velto_widget_icon(c, t, text, x, y, w);
-        case VELTO_WIDGET_IMAGE:
-            return velto_widget_image(c, t, text, x, y);
-        case VELTO_WIDGET_SEPARATOR:
-            return velto_widget_separator(c, t, x, y, w);
-        case VELTO_WIDGET_CARD:
-            return velto_widget_card(c, t, x, y, w, h);
-        case VELTO_WIDGET_RADIO:
-            return velto_widget_radio(c, t, text, x, y, n);
-        case VELTO_WIDGET_DROPDOWN:
-            return velto_widget_dropdown(c, t, text, x, y, w, h, n);
-        case VELTO_WIDGET_SPINNER:
-            return velto_widget_spinner(c, t, x, y, w, v);
-        case VELTO_WIDGET_RATING:
-            return velto_widget_rating(c, t, x, y, v);
-        case VELTO_WIDGET_STEPPER:
-            return velto_widget_stepper(c, t, x, y, w, h, n);
-        case VELTO_WIDGET_TABS:
-            return velto_widget_tabs(c, t, text, x, y, w, h, n);
-        case VELTO_WIDGET_AVATAR:
-            return velto_widget_avatar(c, t, text, x, y, w);
-        case VELTO_WIDGET_BADGE:
-            return velto_widget_badge(c, t, x, y, n);
-        case VELTO_WIDGET_TITLEBAR:
-            return velto_widget_titlebar(c, t, text, x, y, w, h);
-        case VELTO_WIDGET_LIST_ITEM:
-            return velto_widget_list_item(c, t, text, "star", x, y, w, h, n);
-        case VELTO_WIDGET_MENU:
-            return velto_widget_menu(c, t, text, x, y, w, h, n);
-        case VELTO_WIDGET_BARS:
-            return velto_widget_bars(c, t, x, y, w, h);
-        case VELTO_WIDGET_SEARCH:
-            return velto_widget_search(c, t, text, x, y, w, h);
-        case VELTO_WIDGET_TOOLTIP:
-            return velto_widget_tooltip(c, t, text, x, y);
-        case VELTO_WIDGET_STATUSBAR:
-            return velto_widget_statusbar(c, t, text, x, y, w, h);
-        default:
-            return nullptr;
+    using velto::widgets::Role;
+    const velto::widgets::Kind *k = velto::widgets::find_kind(static_cast<int>(kind));
+    if (k == nullptr) return nullptr;
+    velto_widget_arg args[velto::widgets::kMaxParams];
+    for (int i = 0; i < k->param_count; ++i) {
+        velto_widget_arg &a = args[i];
+        switch (k->params[i].role) {
+        case Role::Text:
+        case Role::IconName:
+        case Role::Picture: a.s = text; break;
+        case Role::ListIcon: a.s = "star"; break;
+        case Role::X: a.i = x; break;
+        case Role::Y: a.i = y; break;
+        case Role::W:
+        case Role::Size: a.i = w; break;
+        case Role::H: a.i = h; break;
+        case Role::Flag:
+        case Role::Amount: a.i = n; break;
+        case Role::Value: a.d = v; break;
+        }
     }
+    return velto_widget_create(c, t, k->kind, args, k->param_count);
 }
 
 struct WidgetDeleter {
