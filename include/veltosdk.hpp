@@ -388,6 +388,75 @@ private:
 
 /* ---- widgets --------------------------------------------------------- */
 
+class Widget;
+
+/** How the widget factories pass C++ values to the C constructors. */
+namespace detail {
+
+/** A factory's text argument: any string, copied for the call, or none
+ * (std::nullopt or a NULL pointer), which the constructor receives as NULL. */
+class TextArg {
+public:
+    TextArg(std::string_view text) : text_(std::string(text)) {}  ///< the text
+    TextArg(const std::string &text) : text_(text) {}             ///< the text
+    /** the text, or none for NULL */
+    TextArg(const char *text) {
+        if (text != nullptr) text_ = std::string(text);
+    }
+    TextArg(std::nullopt_t) {}  ///< no text: NULL
+    /** the text, or none */
+    TextArg(const std::optional<std::string_view> &text) {
+        if (text) text_ = std::string(*text);
+    }
+    /** The text for the C call, NULL for none; valid while this argument lives. */
+    const char *c_str() const { return text_ ? text_->c_str() : nullptr; }
+
+private:
+    std::optional<std::string> text_;
+};
+
+/** The C++ type a factory takes for a C constructor's parameter type. */
+template <typename C>
+struct Param {
+    using type = C;  ///< numbers and flags as the C constructor takes them
+};
+/** Texts as TextArg. */
+template <>
+struct Param<const char *> {
+    using type = TextArg;  ///< any string, or none
+};
+
+/** The value passed on to the C constructor. */
+template <typename T>
+T to_c(T v) {
+    return v;
+}
+/** A text passed on as its C string. */
+inline const char *to_c(const TextArg &t) { return t.c_str(); }
+
+/** A widget factory made from a C constructor's own declaration: it takes a
+ * Canvas, a Theme and the constructor's parameters after canvas and theme
+ * (texts as any string or none) and returns the Widget, or an empty optional
+ * where the constructor returns NULL. */
+template <typename F, F *Ctor>
+struct Factory;
+
+/** The factory of the constructor Ctor, whose parameters after canvas and theme are P. */
+template <typename... P, velto_widget *(*Ctor)(velto_canvas *, const velto_theme *, P...)>
+struct Factory<velto_widget *(velto_canvas *, const velto_theme *, P...), Ctor> {
+    /** Calls the constructor (empty for an empty canvas or out of memory; the reason in last_error). W is always
+     * Widget, named late because Widget is defined below. */
+    template <typename W = Widget>
+    std::optional<W> operator()(Canvas &c, const Theme &t, typename Param<P>::type... args) const {
+        velto_widget *made = Ctor(c.get(), t.get(), to_c(args)...);
+        if (made == nullptr) return std::nullopt;
+        return W(made);
+    }
+};
+
+}  // namespace detail
+
+
 /** Owns one widget record. Made by the static factories, one per kind, which
  * return an empty optional where the C constructor returns NULL (an empty
  * canvas, or out of memory; the reason in last_error). The canvas and the
@@ -452,149 +521,44 @@ public:
 
     using Made = std::optional<Widget>; ///< What a factory returns: empty where the C constructor returns NULL.
 
-    /** A surface body with a border and a 12-pixel accent title bar (velto_widget_window); empty for an empty canvas or
-     * out of memory. */
-    static Made window(Canvas &c, const Theme &t, std::string_view title, int x, int y, int w, int h) {
-        return adopt(velto_widget_window(c.get(), t.get(), str(title).c_str(), x, y, w, h));
-    }
-    /** A bordered surface (velto_widget_panel); empty for an empty canvas or out of memory. */
-    static Made panel(Canvas &c, const Theme &t, int x, int y, int w, int h) {
-        return adopt(velto_widget_panel(c.get(), t.get(), x, y, w, h));
-    }
-    /** Plain text; w = text width, h = 7 (velto_widget_label); empty for an empty canvas or out of memory. */
-    static Made label(Canvas &c, const Theme &t, std::string_view text, int x, int y) {
-        return adopt(velto_widget_label(c.get(), t.get(), str(text).c_str(), x, y));
-    }
-    /** A box with the label centred, its fill following hover (velto_widget_button); empty for an empty canvas or out
-     * of memory. */
-    static Made button(Canvas &c, const Theme &t, std::string_view text, int x, int y, int w, int h) {
-        return adopt(velto_widget_button(c.get(), t.get(), str(text).c_str(), x, y, w, h));
-    }
-    /** A track and round knob, active when on (velto_widget_toggle); empty for an empty canvas or out of memory. */
-    static Made toggle(Canvas &c, const Theme &t, int x, int y, int w, int h, bool on) {
-        return adopt(velto_widget_toggle(c.get(), t.get(), x, y, w, h, on ? 1 : 0));
-    }
-    /** A 9 x 9 box, ticked when active, and a label (velto_widget_checkbox); empty for an empty canvas or out of
-     * memory. */
-    static Made checkbox(Canvas &c, const Theme &t, std::string_view text, int x, int y, bool checked) {
-        return adopt(velto_widget_checkbox(c.get(), t.get(), str(text).c_str(), x, y, checked ? 1 : 0));
-    }
-    /** A 3-pixel track and a knob at value; h = 9 (velto_widget_slider); empty for an empty canvas or out of memory. */
-    static Made slider(Canvas &c, const Theme &t, int x, int y, int w, double value) {
-        return adopt(velto_widget_slider(c.get(), t.get(), x, y, w, value));
-    }
-    /** An outline filled from the left by value (velto_widget_progress); empty for an empty canvas or out of memory. */
-    static Made progress(Canvas &c, const Theme &t, int x, int y, int w, int h, double value) {
-        return adopt(velto_widget_progress(c.get(), t.get(), x, y, w, h, value));
-    }
-    /** A text field, accent border while hovered (velto_widget_textbox); empty for an empty canvas or out of memory. */
-    static Made textbox(Canvas &c, const Theme &t, std::string_view text, int x, int y, int w, int h) {
-        return adopt(velto_widget_textbox(c.get(), t.get(), str(text).c_str(), x, y, w, h));
-    }
-    /** The built-in icon name in accent; w = h = size (velto_widget_icon); empty for an empty canvas or out
-     * of memory. */
-    static Made icon(Canvas &c, const Theme &t, std::string_view name, int x, int y, int size) {
-        return adopt(velto_widget_icon(c.get(), t.get(), str(name).c_str(), x, y, size));
-    }
-    /** The BMP picture name from "Icons" at its own size (velto_widget_image); empty for an empty canvas or out of
-     * memory. */
-    static Made image(Canvas &c, const Theme &t, std::string_view name, int x, int y) {
-        return adopt(velto_widget_image(c.get(), t.get(), str(name).c_str(), x, y));
-    }
-    /** A horizontal line of w + 1 pixels; h = 1 (velto_widget_separator); empty for an empty canvas or out
-     * of memory. */
-    static Made separator(Canvas &c, const Theme &t, int x, int y, int w) {
-        return adopt(velto_widget_separator(c.get(), t.get(), x, y, w));
-    }
-    /** A bordered surface with an accent strip down its left edge (velto_widget_card); empty for an empty canvas or out
-     * of memory. */
-    static Made card(Canvas &c, const Theme &t, int x, int y, int w, int h) {
-        return adopt(velto_widget_card(c.get(), t.get(), x, y, w, h));
-    }
-    /** A ring, a dot when active, and a label (velto_widget_radio); empty for an empty canvas or out of memory. */
-    static Made radio(Canvas &c, const Theme &t, std::string_view text, int x, int y, bool selected) {
-        return adopt(velto_widget_radio(c.get(), t.get(), str(text).c_str(), x, y, selected ? 1 : 0));
-    }
-    /** A field with a downward triangle, accent border while open; active when open (velto_widget_dropdown); empty for
-     * an empty canvas or out of memory. */
-    static Made dropdown(Canvas &c, const Theme &t, std::string_view text, int x, int y, int w, int h, bool open) {
-        return adopt(velto_widget_dropdown(c.get(), t.get(), str(text).c_str(), x, y, w, h, open ? 1 : 0));
-    }
-    /** A ring with a dot at the angle value, clockwise from 3 o'clock; w = h = size (velto_widget_spinner); empty for
-     * an empty canvas or out of memory. */
-    static Made spinner(Canvas &c, const Theme &t, int x, int y, int size, double value) {
-        return adopt(velto_widget_spinner(c.get(), t.get(), x, y, size, value));
-    }
-    /** Five stars, round(value * 5) of them in accent; w = 50, h = 10 (velto_widget_rating); empty for an empty canvas
-     * or out of memory. */
-    static Made rating(Canvas &c, const Theme &t, int x, int y, double value) {
-        return adopt(velto_widget_rating(c.get(), t.get(), x, y, value));
-    }
-    /** A minus box, the number amount and a plus box (velto_widget_stepper); empty for an empty canvas or out of
-     * memory. */
-    static Made stepper(Canvas &c, const Theme &t, int x, int y, int w, int h, int amount) {
-        return adopt(velto_widget_stepper(c.get(), t.get(), x, y, w, h, amount));
-    }
-    /** Cells for the items joined by "|", the selected one highlighted (velto_widget_tabs); empty for an empty canvas
-     * or out of memory. */
-    static Made tabs(Canvas &c, const Theme &t, std::string_view items, int x, int y, int w, int h, int selected) {
-        return adopt(velto_widget_tabs(c.get(), t.get(), str(items).c_str(), x, y, w, h, selected));
-    }
-    /** An accent disc with the initials; w = h = size (velto_widget_avatar); empty for an empty canvas or out of
-     * memory. */
-    static Made avatar(Canvas &c, const Theme &t, std::string_view initials, int x, int y, int size) {
-        return adopt(velto_widget_avatar(c.get(), t.get(), str(initials).c_str(), x, y, size));
-    }
-    /** An accent pill holding count; w = 14, h = 10 (velto_widget_badge); empty for an empty canvas or out
-     * of memory. */
-    static Made badge(Canvas &c, const Theme &t, int x, int y, int count) {
-        return adopt(velto_widget_badge(c.get(), t.get(), x, y, count));
-    }
-    /** A bordered strip with the title and three fixed-colour dots (velto_widget_titlebar); empty for an empty canvas
-     * or out of memory. */
-    static Made titlebar(Canvas &c, const Theme &t, std::string_view title, int x, int y, int w, int h) {
-        return adopt(velto_widget_titlebar(c.get(), t.get(), str(title).c_str(), x, y, w, h));
-    }
-    /** A list row with the built-in icon icon_name, or none for an empty optional; active when selected
-     * (velto_widget_list_item); empty for an empty canvas or out of memory. */
-    static Made list_item(Canvas &c, const Theme &t, std::string_view text, std::optional<std::string_view> icon_name,
-                          int x, int y, int w, int h, bool selected) {
-        std::string icon_text = icon_name ? str(*icon_name) : std::string();
-        return adopt(velto_widget_list_item(c.get(), t.get(), str(text).c_str(), icon_name ? icon_text.c_str() : nullptr,
-                                            x, y, w, h, selected ? 1 : 0));
-    }
-    /** A menu bar of the items joined by "|", the selected one highlighted (velto_widget_menu); empty for an empty
-     * canvas or out of memory. */
-    static Made menu(Canvas &c, const Theme &t, std::string_view items, int x, int y, int w, int h, int selected) {
-        return adopt(velto_widget_menu(c.get(), t.get(), str(items).c_str(), x, y, w, h, selected));
-    }
-    /** A bar chart of the values given to set_data (velto_widget_bars); empty for an empty canvas or out of memory. */
-    static Made bars(Canvas &c, const Theme &t, int x, int y, int w, int h) {
-        return adopt(velto_widget_bars(c.get(), t.get(), x, y, w, h));
-    }
-    /** A field with the "search" icon, accent border while active (velto_widget_search); empty for an empty canvas or
-     * out of memory. */
-    static Made search(Canvas &c, const Theme &t, std::string_view text, int x, int y, int w, int h) {
-        return adopt(velto_widget_search(c.get(), t.get(), str(text).c_str(), x, y, w, h));
-    }
-    /** A box with a pointer below; w = text width + 8, h = 12 (velto_widget_tooltip); empty for an empty canvas or out
-     * of memory. */
-    static Made tooltip(Canvas &c, const Theme &t, std::string_view text, int x, int y) {
-        return adopt(velto_widget_tooltip(c.get(), t.get(), str(text).c_str(), x, y));
-    }
-    /** A surface strip with a line along its top and the text (velto_widget_statusbar); empty for an empty canvas or
-     * out of memory. */
-    static Made statusbar(Canvas &c, const Theme &t, std::string_view text, int x, int y, int w, int h) {
-        return adopt(velto_widget_statusbar(c.get(), t.get(), str(text).c_str(), x, y, w, h));
-    }
+    /** @name Factories, one per kind
+     * Each takes a Canvas, a Theme and its C constructor's parameters after
+     * canvas and theme, in the same order and of the same types (texts as any
+     * string, or std::nullopt for NULL): Widget::button(canvas, theme, "OK",
+     * x, y, w, h) calls velto_widget_button. See the constructor for what it
+     * paints and stores.
+     * @{ */
+    static constexpr detail::Factory<decltype(velto_widget_window), velto_widget_window> window{}; ///< velto_widget_window
+    static constexpr detail::Factory<decltype(velto_widget_panel), velto_widget_panel> panel{}; ///< velto_widget_panel
+    static constexpr detail::Factory<decltype(velto_widget_label), velto_widget_label> label{}; ///< velto_widget_label
+    static constexpr detail::Factory<decltype(velto_widget_button), velto_widget_button> button{}; ///< velto_widget_button
+    static constexpr detail::Factory<decltype(velto_widget_toggle), velto_widget_toggle> toggle{}; ///< velto_widget_toggle
+    static constexpr detail::Factory<decltype(velto_widget_checkbox), velto_widget_checkbox> checkbox{}; ///< velto_widget_checkbox
+    static constexpr detail::Factory<decltype(velto_widget_slider), velto_widget_slider> slider{}; ///< velto_widget_slider
+    static constexpr detail::Factory<decltype(velto_widget_progress), velto_widget_progress> progress{}; ///< velto_widget_progress
+    static constexpr detail::Factory<decltype(velto_widget_textbox), velto_widget_textbox> textbox{}; ///< velto_widget_textbox
+    static constexpr detail::Factory<decltype(velto_widget_icon), velto_widget_icon> icon{}; ///< velto_widget_icon
+    static constexpr detail::Factory<decltype(velto_widget_image), velto_widget_image> image{}; ///< velto_widget_image
+    static constexpr detail::Factory<decltype(velto_widget_separator), velto_widget_separator> separator{}; ///< velto_widget_separator
+    static constexpr detail::Factory<decltype(velto_widget_card), velto_widget_card> card{}; ///< velto_widget_card
+    static constexpr detail::Factory<decltype(velto_widget_radio), velto_widget_radio> radio{}; ///< velto_widget_radio
+    static constexpr detail::Factory<decltype(velto_widget_dropdown), velto_widget_dropdown> dropdown{}; ///< velto_widget_dropdown
+    static constexpr detail::Factory<decltype(velto_widget_spinner), velto_widget_spinner> spinner{}; ///< velto_widget_spinner
+    static constexpr detail::Factory<decltype(velto_widget_rating), velto_widget_rating> rating{}; ///< velto_widget_rating
+    static constexpr detail::Factory<decltype(velto_widget_stepper), velto_widget_stepper> stepper{}; ///< velto_widget_stepper
+    static constexpr detail::Factory<decltype(velto_widget_tabs), velto_widget_tabs> tabs{}; ///< velto_widget_tabs
+    static constexpr detail::Factory<decltype(velto_widget_avatar), velto_widget_avatar> avatar{}; ///< velto_widget_avatar
+    static constexpr detail::Factory<decltype(velto_widget_badge), velto_widget_badge> badge{}; ///< velto_widget_badge
+    static constexpr detail::Factory<decltype(velto_widget_titlebar), velto_widget_titlebar> titlebar{}; ///< velto_widget_titlebar
+    static constexpr detail::Factory<decltype(velto_widget_list_item), velto_widget_list_item> list_item{}; ///< velto_widget_list_item
+    static constexpr detail::Factory<decltype(velto_widget_menu), velto_widget_menu> menu{}; ///< velto_widget_menu
+    static constexpr detail::Factory<decltype(velto_widget_bars), velto_widget_bars> bars{}; ///< velto_widget_bars
+    static constexpr detail::Factory<decltype(velto_widget_search), velto_widget_search> search{}; ///< velto_widget_search
+    static constexpr detail::Factory<decltype(velto_widget_tooltip), velto_widget_tooltip> tooltip{}; ///< velto_widget_tooltip
+    static constexpr detail::Factory<decltype(velto_widget_statusbar), velto_widget_statusbar> statusbar{}; ///< velto_widget_statusbar
+    /** @} */
 
 private:
-    static Made adopt(velto_widget *widget) {
-        if (widget == nullptr) return std::nullopt;
-        return Widget(widget);
-    }
-    static std::string str(std::string_view text) { return std::string(text); }
-
     velto_widget *w_ = nullptr;
 };
 
