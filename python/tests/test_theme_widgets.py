@@ -1,4 +1,6 @@
 import gc
+import pydoc
+import re
 import weakref
 
 import pytest
@@ -37,25 +39,28 @@ def test_theme_palettes_attributes_and_files(tmp_path, resources):
         assert '"%s":"#%02x%02x%02x"' % (field, i, 16 * i, 255 - i) in "".join(lines)
 
 
-# kind: the arguments after canvas and theme
-ARGS = {
-    "window": ("T", 1, 1, 40, 30), "panel": (1, 1, 20, 10), "label": ("L", 1, 1), "button": ("B", 1, 1, 20, 10),
-    "toggle": (1, 1, 20, 10, 1), "checkbox": ("C", 1, 1, 0), "slider": (1, 1, 30, 0.5),
-    "progress": (1, 1, 30, 6, 0.25), "textbox": ("t", 1, 1, 30, 10), "icon": ("heart", 1, 1, 16),
-    "image": ("none.bmp", 1, 1), "separator": (1, 1, 20), "card": (1, 1, 20, 10), "radio": ("R", 1, 1, 1),
-    "dropdown": ("D", 1, 1, 30, 10, 0), "spinner": (1, 1, 16, 0.3), "rating": (1, 1, 0.6),
-    "stepper": (1, 1, 40, 10, 3), "tabs": ("a|b", 1, 1, 40, 10, 1), "avatar": ("AL", 1, 1, 16),
-    "badge": (1, 1, 5), "titlebar": ("T", 1, 1, 40, 10), "list_item": ("x", "file", 1, 1, 40, 10, 0),
-    "menu": ("a|b", 1, 1, 40, 10, 0), "bars": (1, 1, 30, 20), "search": ("s", 1, 1, 40, 12),
-    "tooltip": ("tip", 1, 1), "statusbar": ("ok", 1, 1, 40, 10),
+# The arguments of every kind, by parameter name as the library's table of kinds names them; an image's
+# name is a picture, an icon's a built-in icon.
+BY_NAME = {
+    "title": "T", "text": "t", "items": "a|b", "initials": "AL", "name": "heart", "icon": "file",
+    "x": 1, "y": 1, "w": 40, "h": 10, "size": 16, "on": True, "checked": False, "open": False,
+    "selected": 1, "value": 0.5, "amount": 3, "count": 5,
 }
+
+
+def kind_args(kind):
+    names = [name for name, _ in veltosdk._lib.WIDGET_PARAMS[kind][1]]
+    args = {name: BY_NAME[name] for name in names}
+    if kind == "image":
+        args["name"] = "none.bmp"
+    return args
 
 
 @pytest.mark.parametrize("kind", veltosdk.WIDGET_KINDS)
 def test_every_widget_kind_draws_inside_its_bounds(kind):
     canvas, theme = Canvas(64, 48), Theme()
     canvas.clear((0, 0, 0, 0))
-    widget = getattr(Widget, kind)(canvas, theme, *ARGS[kind])
+    widget = getattr(Widget, kind)(canvas, theme, **kind_args(kind))
     assert widget.kind == kind
     widget.set_hover(True)
     widget.set_active(True)
@@ -84,7 +89,7 @@ def test_widget_text_amount_failures_and_lifetimes():
     assert badge.bounds[2] > 14
     with pytest.raises(TypeError):
         Widget.button(canvas, theme, "too few")
-    with pytest.raises(VeltoError, match="velto_widget_button: canvas is NULL"):
+    with pytest.raises(VeltoError, match=r"velto_widget_create\(button\): canvas is NULL"):
         Widget.button(None, theme, "B", 0, 0, 5, 5)
     # the record points to canvas and theme: the widget keeps both
     refs = weakref.ref(canvas), weakref.ref(theme)
@@ -114,3 +119,35 @@ def test_closing_a_canvas_in_use_frees_it_after_its_users():
     del canvas, widget, view
     gc.collect()
     assert ref() is None
+
+
+def test_factories_take_the_tables_parameters_by_position_or_name():
+    assert len(veltosdk.WIDGET_KINDS) == 28 and veltosdk.WIDGET_KINDS[3] == "button"
+    doc = pydoc.render_doc(Widget.button, renderer=pydoc.plaintext)
+    assert "button(canvas, theme, text, x, y, w, h)" in doc and "h: int" in doc
+    canvas, theme = Canvas(64, 24), Theme()
+    by_position = Widget.list_item(canvas, theme, "x", "file", 1, 1, 40, 10, True)
+    by_name = Widget.list_item(canvas, theme, selected=1, h=10, w=40, y=1, x=1, icon="file", text="x")
+    for widget in (by_position, by_name):
+        canvas.clear((0, 0, 0, 255))
+        widget.draw()
+        assert widget.bounds == by_position.bounds
+    picture = canvas.hash()
+    canvas.clear((0, 0, 0, 255))
+    by_position.draw()
+    assert canvas.hash() == picture
+    # each fault names the parameter
+    for call, message in [
+        (lambda: Widget.button(canvas, theme, "B", 1, 1, "20", 10), "Widget.button: w must be an integer"),
+        (lambda: Widget.slider(canvas, theme, 1, 1, 30, "half"), "Widget.slider: value must be a number"),
+        (lambda: Widget.label(canvas, theme, 7, 1, 1), "Widget.label: text must be a text or None"),
+        (lambda: Widget.button(canvas, theme, "B", 1, 1, 20), "Widget.button is missing h"),
+        (lambda: Widget.button(canvas, theme, "B", 1, 1, 20, 10, colour=3), "Widget.button has no parameter 'colour'"),
+        (lambda: Widget.button(canvas, theme, "B", 1, 1, 20, 10, x=3), "Widget.button got parameter 'x' twice"),
+    ]:
+        with pytest.raises(TypeError, match=re.escape(message)):
+            call()
+    with pytest.raises(ValueError, match="Widget.badge: count is outside the C int range"):
+        Widget.badge(canvas, theme, 0, 0, 2 ** 32 + 3)
+    with pytest.raises(ValueError, match="Widget.label: text holds a NUL character"):
+        Widget.label(canvas, theme, "a\x00b", 0, 0)

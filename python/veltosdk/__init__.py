@@ -5,11 +5,13 @@ A call whose C function reports a failure (-1 or NULL) raises VeltoError with th
 kit's reason (velto_last_error)."""
 
 import ctypes
+import inspect
+import numbers
 import os
 import weakref
 
 from . import _lib
-from ._lib import THEME_FIELDS, WIDGET_ARGS, lib as _c
+from ._lib import THEME_FIELDS, WIDGET_PARAMS, WidgetArg as _WidgetArg, lib as _c
 
 __all__ = ["VeltoError", "Color", "Canvas", "Theme", "Widget", "Scene", "WIDGET_KINDS", "version", "init",
            "shutdown", "set_resource_path", "last_error", "text_width", "icon_names", "icon_exists",
@@ -513,26 +515,55 @@ class Theme:
 
 # ---- widgets ------------------------------------------------------------------------------------------------
 
-WIDGET_KINDS = tuple(WIDGET_ARGS)  # in the order of velto_widget_kind
+WIDGET_KINDS = tuple(WIDGET_PARAMS)  # in the order of velto_widget_kind
+
+_INT_MIN, _INT_MAX = -2 ** 31, 2 ** 31 - 1
+
+
+def _widget_arg(kind, name, code, value):
+    """One constructor argument as velto_widget_create takes it; TypeError or ValueError naming the parameter."""
+    arg = _WidgetArg()
+    where = "Widget.%s: %s" % (kind, name)
+    if code == "s":
+        if value is not None and not isinstance(value, (str, bytes, os.PathLike)):
+            raise TypeError("%s must be a text or None, not %s" % (where, type(value).__name__))
+        text = _bytes(value)
+        if text is not None and b"\0" in text:
+            raise ValueError("%s holds a NUL character" % where)
+        arg.s = text
+    elif code == "d":
+        if isinstance(value, (str, bytes)) or not isinstance(value, numbers.Real):
+            raise TypeError("%s must be a number, not %s" % (where, type(value).__name__))
+        arg.d = float(value)
+    else:
+        if isinstance(value, float) or not isinstance(value, (numbers.Integral, bool)):
+            raise TypeError("%s must be %s, not %s" % (where, "a flag" if code == "b" else "an integer",
+                                                     type(value).__name__))
+        number = int(value)
+        if code == "b":
+            number = 1 if number else 0
+        elif not _INT_MIN <= number <= _INT_MAX:
+            raise ValueError("%s is outside the C int range" % where)
+        arg.i = number
+    return arg
 
 
 class Widget(_Record):
     """A widget record; it keeps its canvas and theme alive. Make one with Widget.button(canvas, theme, ...)
-    and the other factories, one per kind, taking the C constructor's arguments after canvas and theme."""
+    and the other factories, one per kind, taking the C constructor's arguments after canvas and theme, by
+    position or by name (help(Widget.button) lists them)."""
 
-    def __init__(self, kind, canvas, theme, *args):
-        if kind not in WIDGET_ARGS:
+    def __init__(self, kind, canvas, theme, *args, **kwargs):
+        if kind not in WIDGET_PARAMS:
             raise ValueError("unknown widget kind %r" % (kind,))
-        codes = WIDGET_ARGS[kind]
-        if len(args) != len(codes):
-            raise TypeError("Widget.%s takes %d arguments after canvas and theme, %d given"
-                            % (kind, len(codes), len(args)))
-        converted = [_bytes(a) if code == "s" else (float(a) if code == "d" else int(a))
-                     for code, a in zip(codes, args)]
+        number, params = WIDGET_PARAMS[kind]
+        values = _bind(kind, params, args, kwargs)
         if not (canvas is None or isinstance(canvas, Canvas)) or not (theme is None or isinstance(theme, Theme)):
             raise TypeError("Widget.%s needs a Canvas and a Theme" % kind)
+        array = (_WidgetArg * max(len(params), 1))(*[_widget_arg(kind, name, code, value)
+                                                     for (name, code), value in zip(params, values)])
         self._handle = None
-        handle = getattr(_c, "velto_widget_" + kind)(canvas, theme, *converted)
+        handle = _c.velto_widget_create(canvas, theme, number, array, len(params))
         if not handle:
             _fail("velto_widget_" + kind)
         self._handle = handle
@@ -583,15 +614,44 @@ class Widget(_Record):
         return "<veltosdk.Widget %s>" % self.kind
 
 
+def _bind(kind, params, args, kwargs):
+    """The values of a factory's parameters, given by position or by name, in the constructor's order."""
+    names = [name for name, _ in params]
+    if len(args) > len(names):
+        raise TypeError("Widget.%s takes %d arguments after canvas and theme, %d given" % (kind, len(names), len(args)))
+    values = dict(zip(names, args))
+    for name, value in kwargs.items():
+        if name not in names:
+            raise TypeError("Widget.%s has no parameter %r (it takes %s)" % (kind, name, ", ".join(names)))
+        if name in values:
+            raise TypeError("Widget.%s got parameter %r twice" % (kind, name))
+        values[name] = value
+    missing = [name for name in names if name not in values]
+    if missing:
+        raise TypeError("Widget.%s is missing %s" % (kind, ", ".join(missing)))
+    return [values[name] for name in names]
+
+
+_TYPE_NAMES = {"s": "text or None", "i": "int", "d": "float", "b": "bool"}
+
+
 def _factory(kind):
-    def make(canvas, theme, *args):
-        return Widget(kind, canvas, theme, *args)
-    make.__name__ = kind
-    make.__doc__ = "velto_widget_%s(canvas, theme, %s)" % (kind, ", ".join(WIDGET_ARGS[kind]))
+    _, params = WIDGET_PARAMS[kind]
+
+    def make(canvas, theme, *args, **kwargs):
+        return Widget(kind, canvas, theme, *args, **kwargs)
+    make.__name__ = make.__qualname__ = kind
+    make.__signature__ = inspect.Signature(
+        [inspect.Parameter("canvas", inspect.Parameter.POSITIONAL_OR_KEYWORD),
+         inspect.Parameter("theme", inspect.Parameter.POSITIONAL_OR_KEYWORD)]
+        + [inspect.Parameter(name, inspect.Parameter.POSITIONAL_OR_KEYWORD) for name, _ in params])
+    make.__doc__ = ("A %s widget on canvas in the colours of theme (velto_widget_%s).\n\nParameters after canvas "
+                    "and theme, by position or by name:\n" % (kind, kind)
+                    + "".join("    %s: %s\n" % (name, _TYPE_NAMES[code]) for name, code in params))
     return staticmethod(make)
 
 
-for _kind in WIDGET_ARGS:
+for _kind in WIDGET_PARAMS:
     setattr(Widget, _kind, _factory(_kind))
 
 

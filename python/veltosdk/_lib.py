@@ -116,19 +116,22 @@ _FUNCTIONS = {
     "velto_play_tone": (_int, [_double, _int]),
 }
 
-# The widget constructors: name -> the arguments after canvas and theme, each "s" (text, may be None),
-# "i" (int) or "d" (double), in the header's order.
-WIDGET_ARGS = {
-    "window": "siiii", "panel": "iiii", "label": "sii", "button": "siiii", "toggle": "iiiii",
-    "checkbox": "siii", "slider": "iiid", "progress": "iiiid", "textbox": "siiii", "icon": "siii",
-    "image": "sii", "separator": "iii", "card": "iiii", "radio": "siii", "dropdown": "siiiii",
-    "spinner": "iiid", "rating": "iid", "stepper": "iiiii", "tabs": "siiiii", "avatar": "siii",
-    "badge": "iii", "titlebar": "siiii", "list_item": "ssiiiii", "menu": "siiiii", "bars": "iiii",
-    "search": "siiii", "tooltip": "sii", "statusbar": "siiii",
-}
-_CODES = {"s": _str, "i": _int, "d": _double}
-for _kind, _args in WIDGET_ARGS.items():
-    _FUNCTIONS["velto_widget_" + _kind] = (c_widget_p, [c_canvas_p, _theme_p] + [_CODES[c] for c in _args])
+
+class WidgetArg(ctypes.Union):
+    """velto_widget_arg: one argument of velto_widget_create."""
+
+    _fields_ = [("s", ctypes.c_char_p), ("i", ctypes.c_int), ("d", ctypes.c_double)]
+
+
+_FUNCTIONS.update({
+    "velto_widget_kind_count": (_int, []),
+    "velto_widget_kind_name": (_str, [_int]),
+    "velto_widget_kind_from_name": (_int, [_str]),
+    "velto_widget_param_count": (_int, [_int]),
+    "velto_widget_param_name": (_str, [_int, _int]),
+    "velto_widget_param_type": (_int, [_int, _int]),
+    "velto_widget_create": (c_widget_p, [c_canvas_p, _theme_p, _int, ctypes.POINTER(WidgetArg), _int]),
+})
 
 
 def _candidates():
@@ -165,3 +168,17 @@ def _load():
 
 
 lib = _load()
+
+
+def _widget_kinds():
+    """The library's table of widget kinds: name -> (kind number, ((parameter name, type code), ...)), type
+    codes "s" (text), "i" (integer), "d" (number) and "b" (flag), in the constructor's order."""
+    kinds = {}
+    for kind in range(lib.velto_widget_kind_count()):
+        params = tuple((lib.velto_widget_param_name(kind, i).decode("ascii"), chr(lib.velto_widget_param_type(kind, i)))
+                       for i in range(lib.velto_widget_param_count(kind)))
+        kinds[lib.velto_widget_kind_name(kind).decode("ascii")] = (kind, params)
+    return kinds
+
+
+WIDGET_PARAMS = _widget_kinds()

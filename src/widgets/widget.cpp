@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -417,7 +418,9 @@ VELTO_API velto_widget *velto_widget_create(velto_canvas *canvas, const velto_th
         core_set_error("velto_widget_create: args is NULL");
         return nullptr;
     }
-    return build(*k, canvas, theme, args, "velto_widget_create");
+    char who[48];  // "velto_widget_create(list_item)" and the like
+    std::snprintf(who, sizeof who, "velto_widget_create(%s)", k->name);
+    return build(*k, canvas, theme, args, who);
 }
 
 }  // extern "C"
