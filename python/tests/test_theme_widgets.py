@@ -1,4 +1,6 @@
 import gc
+import json
+import pathlib
 import pydoc
 import re
 import weakref
@@ -151,3 +153,14 @@ def test_factories_take_the_tables_parameters_by_position_or_name():
         Widget.badge(canvas, theme, 0, 0, 2 ** 32 + 3)
     with pytest.raises(ValueError, match="Widget.label: text holds a NUL character"):
         Widget.label(canvas, theme, "a\x00b", 0, 0)
+
+
+def test_the_scene_schema_describes_each_kind_as_the_table_does():
+    schema = json.loads((pathlib.Path(__file__).resolve().parents[2] / "docs" / "scene.schema.json").read_text())
+    defs = schema["$defs"]
+    assert sorted(k[len("widget_"):] for k in defs if k.startswith("widget_")) == sorted(veltosdk.WIDGET_KINDS)
+    state = {"widget", "id", "hover", "active", "value", "amount", "data"}
+    for kind, (_, params) in veltosdk._lib.WIDGET_PARAMS.items():
+        keys = set(defs["widget_" + kind]["properties"])
+        assert {name for name, _ in params} <= keys, kind
+        assert keys - {name for name, _ in params} <= state, kind
