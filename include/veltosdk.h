@@ -16,6 +16,20 @@
  * velto_set_resource_path are safe from any thread. The host must not change
  * VELTOSDK_PATH, XDG_RUNTIME_DIR, TMPDIR or the working directory while kit
  * calls run.
+ *
+ * Words used below:
+ * - stride: the pixels from the start of one row to the start of the next;
+ *   the width for a canvas of its own, more for a wrapped buffer or a view.
+ * - view: a canvas that is a rectangle of another canvas's pixels
+ *   (velto_canvas_view); drawing on it draws on its parent, clipped to it.
+ * - cut-out: the parts of an icon that show the colour behind it (a hole, a
+ *   gap between strokes), painted in a colour of their own.
+ * - resource root: the folder the named files come from, with "Sounds",
+ *   "Music", "Icons" and "UI" below it (velto_set_resource_path,
+ *   VELTOSDK_PATH, else "./Resources").
+ * - amount: a widget's integer state: a stepper's or badge's number, the
+ *   selected tab or menu item.
+ * - active: a widget's on, checked, selected or open state (0 or 1).
  */
 #ifndef VELTOSDK_H
 #define VELTOSDK_H
