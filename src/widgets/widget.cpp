@@ -43,7 +43,7 @@ int fitted_width(const Kind &k, const velto_widget &w) {
 
 // The kind as an index into the table, read without assuming that the
 // caller's value is one of the enumeration's: C callers may pass any int.
-int kind_index(velto_widget_kind kind) {
+int kind_index(const velto_widget_kind &kind) {
     static_assert(sizeof(velto_widget_kind) == sizeof(int), "the kind travels as an int");
     int v;
     std::memcpy(&v, &kind, sizeof v);
