@@ -1,18 +1,19 @@
 // Shared by the widget tests: a theme whose nine colours all differ, a
-// recording pen that names colours by their theme field, and every kind
-// made from one set of arguments.
+// recording pen that names colours by their theme field, every kind made
+// from one set of arguments, and a widget's box and picture.
 #pragma once
 
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "support/test_support.h"
 #include "support/recording_pen.h"
+#include "support/test_support.h"
 #include "widgets/kinds.h"
 #include "widgets/widget.h"
 
@@ -72,18 +73,34 @@ inline velto_widget *construct(uint32_t kind, velto_canvas *c, const velto_theme
     for (int i = 0; i < k->param_count; ++i) {
         velto_widget_arg &a = args[i];
         switch (k->params[i].role) {
-        case Role::Text:
-        case Role::IconName:
-        case Role::Picture: a.s = text; break;
-        case Role::ListIcon: a.s = "star"; break;
-        case Role::X: a.i = x; break;
-        case Role::Y: a.i = y; break;
-        case Role::W:
-        case Role::Size: a.i = w; break;
-        case Role::H: a.i = h; break;
-        case Role::Flag:
-        case Role::Amount: a.i = n; break;
-        case Role::Value: a.d = v; break;
+            case Role::Text:
+            case Role::IconName:
+            case Role::Picture:
+                a.s = text;
+                break;
+            case Role::ListIcon:
+                a.s = "star";
+                break;
+            case Role::X:
+                a.i = x;
+                break;
+            case Role::Y:
+                a.i = y;
+                break;
+            case Role::W:
+            case Role::Size:
+                a.i = w;
+                break;
+            case Role::H:
+                a.i = h;
+                break;
+            case Role::Flag:
+            case Role::Amount:
+                a.i = n;
+                break;
+            case Role::Value:
+                a.d = v;
+                break;
         }
     }
     return velto_widget_create(c, t, k->kind, args, k->param_count);
@@ -93,5 +110,43 @@ struct WidgetDeleter {
     void operator()(velto_widget *w) const { velto_widget_destroy(w); }
 };
 using Widget = std::unique_ptr<velto_widget, WidgetDeleter>;
+
+// The kinds whose constructor takes a text: a title, caption, items,
+// initials, or the name of the icon or picture shown.
+constexpr uint32_t kTextKinds[] = {
+    VELTO_WIDGET_WINDOW,  VELTO_WIDGET_LABEL,     VELTO_WIDGET_BUTTON,    VELTO_WIDGET_CHECKBOX, VELTO_WIDGET_TEXTBOX,
+    VELTO_WIDGET_ICON,    VELTO_WIDGET_IMAGE,     VELTO_WIDGET_RADIO,     VELTO_WIDGET_DROPDOWN, VELTO_WIDGET_TABS,
+    VELTO_WIDGET_AVATAR,  VELTO_WIDGET_TITLEBAR,  VELTO_WIDGET_LIST_ITEM, VELTO_WIDGET_MENU,     VELTO_WIDGET_SEARCH,
+    VELTO_WIDGET_TOOLTIP, VELTO_WIDGET_STATUSBAR,
+};
+
+// What a canvas is cleared to before a widget is drawn on it: no theme
+// colour and no title bar dot, so that every pixel a widget paints shows.
+constexpr velto_color kMarker = {1, 2, 3, 255};
+
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Box &o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+    bool operator!=(const Box &o) const { return !(*this == o); }
+};
+
+inline std::ostream &operator<<(std::ostream &os, const Box &b) {
+    return os << "(" << b.x << ", " << b.y << ", " << b.w << " x " << b.h << ")";
+}
+
+// velto_widget_bounds of w, which must succeed.
+inline Box bounds(const velto_widget *w) {
+    Box b;
+    EXPECT_EQ(velto_widget_bounds(w, &b.x, &b.y, &b.w, &b.h), 0);
+    return b;
+}
+
+// A copy of canvas after it is cleared to kMarker and w (made on canvas)
+// is drawn on it.
+inline vt::Canvas picture(velto_canvas *canvas, velto_widget *w) {
+    velto_canvas_clear(canvas, kMarker);
+    velto_widget_draw(w);
+    return vt::Canvas(velto_canvas_copy(canvas));
+}
 
 }  // namespace wt
