@@ -149,4 +149,13 @@ inline vt::Canvas picture(velto_canvas *canvas, velto_widget *w) {
     return vt::Canvas(velto_canvas_copy(canvas));
 }
 
+// Whether a and b, both made on canvas, have the same box and draw the same
+// pixels on it.
+inline ::testing::AssertionResult same_widgets(velto_canvas *canvas, velto_widget *a, velto_widget *b) {
+    if (bounds(a) != bounds(b)) return ::testing::AssertionFailure() << "boxes " << bounds(a) << " and " << bounds(b);
+    if (!vt::same_pixels(picture(canvas, a).get(), picture(canvas, b).get()))
+        return ::testing::AssertionFailure() << "the pictures differ";
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace wt

@@ -67,14 +67,7 @@ protected:
 
     vt::Canvas picture(velto_widget *w) { return wt::picture(canvas_.get(), w); }
 
-    // Whether a and b draw the same pixels in the same box.
-    ::testing::AssertionResult same(velto_widget *a, velto_widget *b) {
-        if (bounds(a) != bounds(b))
-            return ::testing::AssertionFailure() << "boxes " << bounds(a) << " and " << bounds(b);
-        if (!vt::same_pixels(picture(a).get(), picture(b).get()))
-            return ::testing::AssertionFailure() << "the pictures differ";
-        return ::testing::AssertionSuccess();
-    }
+    ::testing::AssertionResult same(velto_widget *a, velto_widget *b) { return wt::same_widgets(canvas_.get(), a, b); }
 
     velto_theme theme_ = wt::distinct_theme();
     vt::Canvas canvas_ = vt::make_canvas(kW, kH);
