@@ -59,9 +59,7 @@ class WidgetBounds : public ::testing::Test {
 protected:
     void SetUp() override {
         // Pictures for the image kind: a 24-bit 4 x 3 and a 32-bit 7 x 11.
-        vt::Canvas pic = vt::make_canvas(4, 3);
-        velto_canvas_clear(pic.get(), theme_.accent);
-        ASSERT_EQ(velto_canvas_save_bmp(pic.get(), icons_.path("pic.bmp").c_str()), 0);
+        wt::put_picture(icons_, "pic.bmp", 4, 3, theme_.accent);
         vt::Canvas tall = vt::make_canvas(7, 11);
         velto_canvas_clear(tall.get(), theme_.text);
         ASSERT_EQ(velto_canvas_save_bmp_rgba(tall.get(), icons_.path("tall.bmp").c_str()), 0);

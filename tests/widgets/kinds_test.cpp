@@ -215,11 +215,7 @@ const ArgSet kArgSets[] = {
 
 class WidgetCreate : public ::testing::Test {
 protected:
-    void SetUp() override {
-        vt::Canvas pic = vt::make_canvas(4, 3);
-        velto_canvas_clear(pic.get(), theme_.accent);
-        ASSERT_EQ(velto_canvas_save_bmp(pic.get(), icons_.path("pic.bmp").c_str()), 0);
-    }
+    void SetUp() override { wt::put_picture(icons_, "pic.bmp", 4, 3, theme_.accent); }
 
     velto_theme theme_ = wt::distinct_theme();
     vt::Canvas canvas_ = vt::make_canvas(160, 100);

@@ -25,11 +25,8 @@ const uint32_t kKindsWithoutText[] = {
 class WidgetSetText : public ::testing::Test {
 protected:
     void SetUp() override {
-        vt::Canvas pic = vt::make_canvas(4, 3), tall = vt::make_canvas(6, 9);
-        velto_canvas_clear(pic.get(), theme_.accent);
-        velto_canvas_clear(tall.get(), theme_.text);
-        ASSERT_EQ(velto_canvas_save_bmp(pic.get(), icons_.path("pic.bmp").c_str()), 0);
-        ASSERT_EQ(velto_canvas_save_bmp(tall.get(), icons_.path("tall.bmp").c_str()), 0);
+        wt::put_picture(icons_, "pic.bmp", 4, 3, theme_.accent);
+        wt::put_picture(icons_, "tall.bmp", 6, 9, theme_.text);
         names_ = velto_icon_list(&name_count_);
     }
 

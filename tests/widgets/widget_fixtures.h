@@ -1,6 +1,7 @@
 // Shared by the widget tests: a theme whose nine colours all differ, a
 // recording pen that names colours by their theme field, every kind made
-// from one set of arguments, and a widget's box and picture.
+// from one set of arguments, a widget's box and picture, and a picture for
+// the image kind.
 #pragma once
 
 #include <climits>
@@ -12,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "support/recording_pen.h"
 #include "support/test_support.h"
+#include "support/recording_pen.h"
 #include "widgets/kinds.h"
 #include "widgets/widget.h"
 
@@ -73,34 +74,18 @@ inline velto_widget *construct(uint32_t kind, velto_canvas *c, const velto_theme
     for (int i = 0; i < k->param_count; ++i) {
         velto_widget_arg &a = args[i];
         switch (k->params[i].role) {
-            case Role::Text:
-            case Role::IconName:
-            case Role::Picture:
-                a.s = text;
-                break;
-            case Role::ListIcon:
-                a.s = "star";
-                break;
-            case Role::X:
-                a.i = x;
-                break;
-            case Role::Y:
-                a.i = y;
-                break;
-            case Role::W:
-            case Role::Size:
-                a.i = w;
-                break;
-            case Role::H:
-                a.i = h;
-                break;
-            case Role::Flag:
-            case Role::Amount:
-                a.i = n;
-                break;
-            case Role::Value:
-                a.d = v;
-                break;
+        case Role::Text:
+        case Role::IconName:
+        case Role::Picture: a.s = text; break;
+        case Role::ListIcon: a.s = "star"; break;
+        case Role::X: a.i = x; break;
+        case Role::Y: a.i = y; break;
+        case Role::W:
+        case Role::Size: a.i = w; break;
+        case Role::H: a.i = h; break;
+        case Role::Flag:
+        case Role::Amount: a.i = n; break;
+        case Role::Value: a.d = v; break;
         }
     }
     return velto_widget_create(c, t, k->kind, args, k->param_count);
@@ -156,6 +141,14 @@ inline ::testing::AssertionResult same_widgets(velto_canvas *canvas, velto_widge
     if (!vt::same_pixels(picture(canvas, a).get(), picture(canvas, b).get()))
         return ::testing::AssertionFailure() << "the pictures differ";
     return ::testing::AssertionSuccess();
+}
+
+// Saves a w x h picture of one colour as name in the icons folder, for the
+// image kind to show.
+inline void put_picture(const vt::IconsFolder &icons, const char *name, int w, int h, velto_color c) {
+    vt::Canvas pic = vt::make_canvas(w, h);
+    velto_canvas_clear(pic.get(), c);
+    ASSERT_EQ(velto_canvas_save_bmp(pic.get(), icons.path(name).c_str()), 0) << name;
 }
 
 }  // namespace wt

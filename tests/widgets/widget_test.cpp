@@ -35,25 +35,17 @@ const velto_color *fields(const velto_theme &t) { return &t.background; }
 
 class WidgetRecord : public ::testing::Test {
 protected:
-    void SetUp() override {
-        vt::Canvas pic = vt::make_canvas(4, 3);
-        velto_canvas_clear(pic.get(), kPictureInk);
-        ASSERT_EQ(velto_canvas_save_bmp(pic.get(), icons_.path("pic.bmp").c_str()), 0);
-    }
+    void SetUp() override { wt::put_picture(icons_, "pic.bmp", 4, 3, kPictureInk); }
 
     // A text each kind shows: an icon's name, a picture's, two items, or
     // two letters.
     static const char *text_for(uint32_t kind) {
         switch (kind) {
-            case VELTO_WIDGET_ICON:
-                return "star";
-            case VELTO_WIDGET_IMAGE:
-                return "pic.bmp";
-            case VELTO_WIDGET_TABS:
-            case VELTO_WIDGET_MENU:
-                return "ab|cd";
-            default:
-                return "ab";
+        case VELTO_WIDGET_ICON: return "star";
+        case VELTO_WIDGET_IMAGE: return "pic.bmp";
+        case VELTO_WIDGET_TABS:
+        case VELTO_WIDGET_MENU: return "ab|cd";
+        default: return "ab";
         }
     }
 
