@@ -266,8 +266,11 @@ TEST_F(WidgetCreate, MakesWhatEachKindsOwnConstructorMakes) {
 // call, clobber_reason leaves another function's reason, so that a call that
 // fails without one shows.
 void clobber_reason() { EXPECT_EQ(velto_widget_bounds(nullptr, nullptr, nullptr, nullptr, nullptr), -1); }
-::testing::AssertionResult refused_by_create(const velto_widget *w) {
-    if (w != nullptr) return ::testing::AssertionFailure() << "a widget was made";
+::testing::AssertionResult refused_by_create(velto_widget *made) {
+    if (made != nullptr) {
+        velto_widget_destroy(made);
+        return ::testing::AssertionFailure() << "a widget was made";
+    }
     const std::string reason = velto_last_error(), prefix = "velto_widget_create: ";
     if (reason.compare(0, prefix.size(), prefix) != 0 || reason.size() == prefix.size())
         return ::testing::AssertionFailure() << "the reason is \"" << reason << "\"";
