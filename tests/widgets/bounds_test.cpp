@@ -17,26 +17,13 @@
 
 namespace {
 
+using wt::bounds;
+using wt::Box;
+using wt::kMarker;
 using wt::Widget;
 
-constexpr velto_color kMarker = {1, 2, 3, 255};  // no theme colour, no title bar dot
 constexpr velto_color kCorner = {4, 5, 6, 255};  // under an icon's corner
 constexpr int kW = 320, kH = 200;                // room for everything a widget paints past its box
-
-struct Box {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const Box &o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
-};
-
-std::ostream &operator<<(std::ostream &os, const Box &b) {
-    return os << "(" << b.x << ", " << b.y << ", " << b.w << " x " << b.h << ")";
-}
-
-Box bounds(const velto_widget *w) {
-    Box b;
-    EXPECT_EQ(velto_widget_bounds(w, &b.x, &b.y, &b.w, &b.h), 0);
-    return b;
-}
 
 bool inside(const Box &b, int x, int y) {
     return x >= b.x && int64_t{x} < int64_t{b.x} + b.w && y >= b.y && int64_t{y} < int64_t{b.y} + b.h;
@@ -72,9 +59,7 @@ class WidgetBounds : public ::testing::Test {
 protected:
     void SetUp() override {
         // Pictures for the image kind: a 24-bit 4 x 3 and a 32-bit 7 x 11.
-        vt::Canvas pic = vt::make_canvas(4, 3);
-        velto_canvas_clear(pic.get(), theme_.accent);
-        ASSERT_EQ(velto_canvas_save_bmp(pic.get(), icons_.path("pic.bmp").c_str()), 0);
+        wt::put_picture(icons_, "pic.bmp", 4, 3, theme_.accent);
         vt::Canvas tall = vt::make_canvas(7, 11);
         velto_canvas_clear(tall.get(), theme_.text);
         ASSERT_EQ(velto_canvas_save_bmp_rgba(tall.get(), icons_.path("tall.bmp").c_str()), 0);

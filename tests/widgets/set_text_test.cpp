@@ -12,43 +12,21 @@
 
 namespace {
 
+using wt::bounds;
+using wt::kTextKinds;
 using wt::Widget;
 
-constexpr velto_color kMarker = {1, 2, 3, 255};
-
-// The kinds whose constructor takes a text: a title, caption, items,
-// initials, or the name of the icon or picture shown.
-const uint32_t kTextKinds[] = {
-    VELTO_WIDGET_WINDOW,  VELTO_WIDGET_LABEL,     VELTO_WIDGET_BUTTON,    VELTO_WIDGET_CHECKBOX, VELTO_WIDGET_TEXTBOX,
-    VELTO_WIDGET_ICON,    VELTO_WIDGET_IMAGE,     VELTO_WIDGET_RADIO,     VELTO_WIDGET_DROPDOWN, VELTO_WIDGET_TABS,
-    VELTO_WIDGET_AVATAR,  VELTO_WIDGET_TITLEBAR,  VELTO_WIDGET_LIST_ITEM, VELTO_WIDGET_MENU,     VELTO_WIDGET_SEARCH,
-    VELTO_WIDGET_TOOLTIP, VELTO_WIDGET_STATUSBAR,
-};
 const uint32_t kKindsWithoutText[] = {
     VELTO_WIDGET_PANEL,     VELTO_WIDGET_TOGGLE, VELTO_WIDGET_SLIDER,  VELTO_WIDGET_PROGRESS,
     VELTO_WIDGET_SEPARATOR, VELTO_WIDGET_CARD,   VELTO_WIDGET_SPINNER, VELTO_WIDGET_RATING,
     VELTO_WIDGET_STEPPER,   VELTO_WIDGET_BADGE,  VELTO_WIDGET_BARS,
 };
 
-struct Box {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const Box &o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
-};
-
-Box bounds(const velto_widget *w) {
-    Box b;
-    EXPECT_EQ(velto_widget_bounds(w, &b.x, &b.y, &b.w, &b.h), 0);
-    return b;
-}
-
 class WidgetSetText : public ::testing::Test {
 protected:
     void SetUp() override {
-        vt::Canvas pic = vt::make_canvas(4, 3), tall = vt::make_canvas(6, 9);
-        velto_canvas_clear(pic.get(), theme_.accent);
-        velto_canvas_clear(tall.get(), theme_.text);
-        ASSERT_EQ(velto_canvas_save_bmp(pic.get(), icons_.path("pic.bmp").c_str()), 0);
-        ASSERT_EQ(velto_canvas_save_bmp(tall.get(), icons_.path("tall.bmp").c_str()), 0);
+        wt::put_picture(icons_, "pic.bmp", 4, 3, theme_.accent);
+        wt::put_picture(icons_, "tall.bmp", 6, 9, theme_.text);
         names_ = velto_icon_list(&name_count_);
     }
 
@@ -67,12 +45,7 @@ protected:
         return s;
     }
 
-    // The picture of w drawn on the marker.
-    vt::Canvas picture(velto_widget *w) {
-        velto_canvas_clear(canvas_.get(), kMarker);
-        velto_widget_draw(w);
-        return vt::Canvas(velto_canvas_copy(canvas_.get()));
-    }
+    vt::Canvas picture(velto_widget *w) { return wt::picture(canvas_.get(), w); }
 
     std::mt19937 rng_{7031};
     velto_theme theme_ = wt::distinct_theme();

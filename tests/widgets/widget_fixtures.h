@@ -1,12 +1,14 @@
 // Shared by the widget tests: a theme whose nine colours all differ, a
-// recording pen that names colours by their theme field, and every kind
-// made from one set of arguments.
+// recording pen that names colours by their theme field, every kind made
+// from one set of arguments, a widget's box and picture, and a picture for
+// the image kind.
 #pragma once
 
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,5 +95,60 @@ struct WidgetDeleter {
     void operator()(velto_widget *w) const { velto_widget_destroy(w); }
 };
 using Widget = std::unique_ptr<velto_widget, WidgetDeleter>;
+
+// The kinds whose constructor takes a text: a title, caption, items,
+// initials, or the name of the icon or picture shown.
+constexpr uint32_t kTextKinds[] = {
+    VELTO_WIDGET_WINDOW,  VELTO_WIDGET_LABEL,     VELTO_WIDGET_BUTTON,    VELTO_WIDGET_CHECKBOX, VELTO_WIDGET_TEXTBOX,
+    VELTO_WIDGET_ICON,    VELTO_WIDGET_IMAGE,     VELTO_WIDGET_RADIO,     VELTO_WIDGET_DROPDOWN, VELTO_WIDGET_TABS,
+    VELTO_WIDGET_AVATAR,  VELTO_WIDGET_TITLEBAR,  VELTO_WIDGET_LIST_ITEM, VELTO_WIDGET_MENU,     VELTO_WIDGET_SEARCH,
+    VELTO_WIDGET_TOOLTIP, VELTO_WIDGET_STATUSBAR,
+};
+
+// What a canvas is cleared to before a widget is drawn on it: no theme
+// colour and no title bar dot, so that every pixel a widget paints shows.
+constexpr velto_color kMarker = {1, 2, 3, 255};
+
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Box &o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+    bool operator!=(const Box &o) const { return !(*this == o); }
+};
+
+inline std::ostream &operator<<(std::ostream &os, const Box &b) {
+    return os << "(" << b.x << ", " << b.y << ", " << b.w << " x " << b.h << ")";
+}
+
+// velto_widget_bounds of w, which must succeed.
+inline Box bounds(const velto_widget *w) {
+    Box b;
+    EXPECT_EQ(velto_widget_bounds(w, &b.x, &b.y, &b.w, &b.h), 0);
+    return b;
+}
+
+// A copy of canvas after it is cleared to kMarker and w (made on canvas)
+// is drawn on it.
+inline vt::Canvas picture(velto_canvas *canvas, velto_widget *w) {
+    velto_canvas_clear(canvas, kMarker);
+    velto_widget_draw(w);
+    return vt::Canvas(velto_canvas_copy(canvas));
+}
+
+// Whether a and b, both made on canvas, have the same box and draw the same
+// pixels on it.
+inline ::testing::AssertionResult same_widgets(velto_canvas *canvas, velto_widget *a, velto_widget *b) {
+    if (bounds(a) != bounds(b)) return ::testing::AssertionFailure() << "boxes " << bounds(a) << " and " << bounds(b);
+    if (!vt::same_pixels(picture(canvas, a).get(), picture(canvas, b).get()))
+        return ::testing::AssertionFailure() << "the pictures differ";
+    return ::testing::AssertionSuccess();
+}
+
+// Saves a w x h picture of one colour as name in the icons folder, for the
+// image kind to show.
+inline void put_picture(const vt::IconsFolder &icons, const char *name, int w, int h, velto_color c) {
+    vt::Canvas pic = vt::make_canvas(w, h);
+    velto_canvas_clear(pic.get(), c);
+    ASSERT_EQ(velto_canvas_save_bmp(pic.get(), icons.path(name).c_str()), 0) << name;
+}
 
 }  // namespace wt
