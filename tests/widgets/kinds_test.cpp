@@ -253,11 +253,11 @@ TEST_F(WidgetCreate, MakesWhatEachKindsOwnConstructorMakes) {
             EXPECT_EQ(kConstructors[k].make(nullptr, &theme_, set), nullptr);
             EXPECT_EQ(velto_last_error(), "velto_widget_" + name + ": canvas is NULL");
             EXPECT_EQ(velto_widget_create(nullptr, &theme_, kind, args, n), nullptr);
-            EXPECT_STREQ(velto_last_error(), "velto_widget_create: canvas is NULL");
+            EXPECT_EQ(velto_last_error(), "velto_widget_create(" + name + "): canvas is NULL");
             EXPECT_EQ(kConstructors[k].make(c, nullptr, set), nullptr);
             EXPECT_EQ(velto_last_error(), "velto_widget_" + name + ": theme is NULL");
             EXPECT_EQ(velto_widget_create(c, nullptr, kind, args, n), nullptr);
-            EXPECT_STREQ(velto_last_error(), "velto_widget_create: theme is NULL");
+            EXPECT_EQ(velto_last_error(), "velto_widget_create(" + name + "): theme is NULL");
         }
     }
 }

@@ -462,7 +462,7 @@ TEST_F(WidgetRecord, ANullCanvasOrThemeIsNamedWithTheConstructor) {
          }},
         {"velto_widget_panel",
          [](velto_canvas *c, const velto_theme *t) { return velto_widget_panel(c, t, 1, 2, 3, 4); }},
-        {"velto_widget_create",
+        {"velto_widget_create(button)",
          [](velto_canvas *c, const velto_theme *t) {
              return wt::construct(VELTO_WIDGET_BUTTON, c, t, "ab", 1, 2, 3, 4, 1, 0);
          }},
