@@ -199,8 +199,8 @@ int load_theme_file(velto_theme &theme, const char *path) {
 int save_theme_file(const velto_theme &theme, const char *path) {
     char text[kThemeFileSize + 1];
     const std::size_t size = format_theme(theme, text);
-    return velto::write_file(path, CORE_FILE_REPLACE, [&](core_file_sink &sink) {
-        return size > 0 && core_sink_write(&sink, text, size) == 0;
+    return velto::write_file(path, CORE_FILE_REPLACE, [&](core_byte_sink &sink) {
+        return size > 0 && core_byte_sink_write(&sink, text, size) == 0;
     });
 }
 
