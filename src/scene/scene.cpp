@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "core/byte_source.h"
 #include "core/error.h"
 #include "core/file_read.h"
 #include "raster/bmp_read.h"

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_source.h"
 #include "core/error.h"
 #include "core/file_read.h"
 #include "core/state.h"
