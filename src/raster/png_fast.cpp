@@ -86,14 +86,15 @@ bool convert_rows(const PngHeader &h, uint8_t *buf, std::size_t stored_at) {
     const int bpp = h.channels;
     const std::size_t row_bytes = std::size_t{h.width} * static_cast<unsigned>(bpp);
     const std::size_t out_bytes = std::size_t{h.width} * 4;
-    uint8_t *scratch = static_cast<uint8_t *>(std::calloc(h.format.color_type == RASTER_PNG_RGB_ALPHA ? row_bytes : 2 * row_bytes, 1));
+    const bool rgba = h.format.color_type == RASTER_PNG_RGB_ALPHA;
+    uint8_t *scratch = static_cast<uint8_t *>(std::calloc(rgba ? row_bytes : 2 * row_bytes, 1));
     if (scratch == nullptr) return false;
     const uint8_t *prev = scratch;  // zeros above the first row
     bool ok = true;
     for (uint32_t y = 0; ok && y < h.height; ++y) {
         const uint8_t *stored = buf + stored_at + y * (row_bytes + 1);
         uint8_t *out = buf + y * out_bytes;
-        if (h.format.color_type == RASTER_PNG_RGB_ALPHA) {
+        if (rgba) {
             if (stored[0] == 0) {
                 std::memmove(out, stored + 1, row_bytes);
             } else {
@@ -134,4 +135,3 @@ velto_canvas *png_fast_decode(const uint8_t *data, std::size_t size, const PngLi
 }
 
 }  // namespace velto
-
