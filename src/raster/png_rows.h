@@ -26,7 +26,7 @@ typedef struct raster_png_format {
     int num_palette;
     unsigned char palette[256][4]; /* r, g, b and the alpha from tRNS */
     int has_key;
-    unsigned key[3]; /* the tRNS grey or red, green, blue, 16 bits as stored */
+    unsigned key[3]; /* the tRNS grey or red, green, blue: its 16 bits, compared with unscaled samples */
 } raster_png_format;
 
 /* Converts the n stored pixels of an unfiltered row at in to r, g, b, a
