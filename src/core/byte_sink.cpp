@@ -1,4 +1,4 @@
-// A producer's bytes into a file or into memory, the start of a call that
+// The byte sink, a producer's bytes into memory, the start of a call that
 // returns a buffer, and velto_free for the buffers the kit hands out.
 #include "core/byte_sink.h"
 
@@ -45,22 +45,6 @@ int memory_write(void *target, const void *data, std::size_t n) {
     return 0;
 }
 
-int file_sink_write(void *target, const void *data, std::size_t n) {
-    return core_sink_write(static_cast<core_file_sink *>(target), data, n);
-}
-
-// A byte sink producer as the file writer's producer.
-struct FileJob {
-    int (*produce)(void *ctx, core_byte_sink *sink);
-    void *ctx;
-};
-
-int produce_into_file(void *ctx, core_file_sink *file) {
-    const FileJob &job = *static_cast<const FileJob *>(ctx);
-    core_byte_sink sink = {file_sink_write, file};
-    return job.produce(job.ctx, &sink);
-}
-
 }  // namespace
 
 namespace velto {
@@ -79,11 +63,6 @@ extern "C" {
 
 int core_byte_sink_write(core_byte_sink *sink, const void *data, std::size_t n) {
     return sink->write(sink->target, data, n);
-}
-
-int core_write_file_bytes(const char *path, int mode, int (*produce)(void *ctx, core_byte_sink *sink), void *ctx) {
-    FileJob job = {produce, ctx};
-    return core_write_file(path, mode, produce_into_file, &job);
 }
 
 int core_write_memory(std::size_t expected, int (*produce)(void *ctx, core_byte_sink *sink), void *ctx,

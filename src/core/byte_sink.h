@@ -1,14 +1,15 @@
-/* Producers that write either a file or a block of memory. A producer
- * writes its bytes into a core_byte_sink; core_write_file_bytes runs it into
- * a file through core_write_file (with everything that function decides),
- * core_write_memory into a growing malloc'ed buffer, so a file and its
- * in-memory copy come from one piece of code and are the same bytes.
+/* Where a producer's bytes go. A producer writes its bytes into a
+ * core_byte_sink and does not know where they end up: core_write_file
+ * (file_write.h) runs it into a file, core_write_memory into a growing
+ * malloc'ed buffer, so a file and its in-memory copy come from one piece of
+ * code and are the same bytes. Every writer of the kit (BMP, PNG, theme
+ * files, tones) writes through this one type.
  *
  *   static int produce(void *ctx, core_byte_sink *sink) {
  *       return core_byte_sink_write(sink, ctx, 4);  // 0, or -1 to fail
  *   }
- *   core_write_file_bytes(path, CORE_FILE_REPLACE, produce, "data");
- *   core_write_memory(4, produce, "data", &data, &size);  // free(data) later
+ *   core_write_file(path, CORE_FILE_REPLACE, produce, "data");
+ *   core_write_memory(4, produce, "data", &data, &size, NULL);  // free(data) later
  *
  * Usable from C. A sink's write function returns before a producer acts on
  * its result, so a producer that reports errors with longjmp (the PNG
@@ -17,8 +18,6 @@
 #define CORE_BYTE_SINK_H
 
 #include <stddef.h>
-
-#include "core/file_write.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -34,10 +33,6 @@ typedef struct core_byte_sink {
 /* Appends n bytes: sink->write(sink->target, data, n). */
 int core_byte_sink_write(core_byte_sink *sink, const void *data, size_t n);
 
-/* core_write_file with a producer into a byte sink, whose bytes go into the
- * file sink; the same results and the same errno. */
-int core_write_file_bytes(const char *path, int mode, int (*produce)(void *ctx, core_byte_sink *sink), void *ctx);
-
 /* Lets produce write into a malloc'ed buffer that grows as needed, starting
  * at expected bytes (a guess; 0 takes a small default). 0 with the buffer in
  * *data (to be released with free) and its length in *size; -1 when produce
@@ -49,26 +44,45 @@ int core_write_memory(size_t expected, int (*produce)(void *ctx, core_byte_sink 
 #ifdef __cplusplus
 }  // extern "C"
 
+#include <cerrno>
+#include <memory>
+#include <new>
 #include <type_traits>
 
 namespace velto {
+namespace sink_detail {
 
-// core_write_file_bytes with a callable bool(core_byte_sink &) as the producer.
-//   velto::write_file_bytes(path, CORE_FILE_REPLACE, [&](core_byte_sink &sink) {
-//       return core_byte_sink_write(&sink, bytes, n) == 0;
-//   });
-template <typename F>
-int write_file_bytes(const char *path, int mode, F &&produce) noexcept {
-    constexpr auto call = file_write_detail::call_producer<std::remove_reference_t<F>, core_byte_sink>;
-    return core_write_file_bytes(path, mode, call, file_write_detail::context_of(produce));
+// Runs the callable bool(core_byte_sink &) at ctx on the sink; an exception
+// fails the producer and goes no further (running out of memory shows as
+// errno ENOMEM).
+template <typename Producer>
+int call_producer(void *ctx, core_byte_sink *sink) noexcept {
+    try {
+        return (*static_cast<Producer *>(ctx))(*sink) ? 0 : -1;
+    } catch (const std::bad_alloc &) {
+        errno = ENOMEM;
+        return -1;
+    } catch (...) {
+        return -1;
+    }
 }
 
-// core_write_memory with a callable producer, as write_file_bytes.
+template <typename F>
+void *context_of(F &produce) {
+    return const_cast<void *>(static_cast<const void *>(std::addressof(produce)));
+}
+
+}  // namespace sink_detail
+
+// core_write_memory with a callable bool(core_byte_sink &) as the producer.
+//   velto::write_memory(n, [&](core_byte_sink &sink) {
+//       return core_byte_sink_write(&sink, bytes, n) == 0;
+//   }, &data, &size, nullptr);
 template <typename F>
 int write_memory(std::size_t expected, F &&produce, unsigned char **data, std::size_t *size,
                  int *out_of_memory) noexcept {
-    constexpr auto call = file_write_detail::call_producer<std::remove_reference_t<F>, core_byte_sink>;
-    return core_write_memory(expected, call, file_write_detail::context_of(produce), data, size, out_of_memory);
+    return core_write_memory(expected, sink_detail::call_producer<std::remove_reference_t<F>>,
+                             sink_detail::context_of(produce), data, size, out_of_memory);
 }
 
 // The start of a call that returns a buffer in *data and its length in

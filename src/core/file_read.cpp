@@ -1,21 +1,33 @@
-// Opening files by name for reading, and the rules a resource name follows.
+// Opening and reading files by name, and the rules a resource name follows.
 #include "core/file_read.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
-namespace velto {
+#include "core/error.h"
 
-int open_regular(const char *path) {
+namespace velto {
+namespace {
+
+// open_regular, telling in not_regular whether the entry is there but is no
+// regular file (a socket already fails to open, with ENXIO).
+int open_checked(const char *path, bool &not_regular) {
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        not_regular = errno == ENXIO;
+        return -1;
+    }
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int cause = S_ISDIR(st.st_mode) ? EISDIR : ENOENT;
+    const bool known = fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        const int cause = known && S_ISDIR(st.st_mode) ? EISDIR : ENOENT;
+        not_regular = known && cause == ENOENT;
         close(fd);
         errno = cause;
         return -1;
@@ -25,6 +37,83 @@ int open_regular(const char *path) {
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
+}
+
+// The whole file behind fd, at most limit bytes, into bytes; may throw
+// std::bad_alloc.
+FileRead read_all(int fd, std::size_t limit, std::string &bytes, int &cause) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        cause = errno;
+        return FileRead::Failed;
+    }
+    if (static_cast<uint64_t>(st.st_size) > limit) return FileRead::TooLarge;
+    // One byte more than the size, to see whether the file grew since.
+    bytes.assign(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > limit) return FileRead::TooLarge;
+            bytes.resize(std::min(bytes.size() * 2, limit + 1));
+        }
+        const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            cause = errno;
+            return FileRead::Failed;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return FileRead::Done;
+}
+
+}  // namespace
+
+int open_regular(const char *path) {
+    bool not_regular = false;
+    return open_checked(path, not_regular);
+}
+
+FileRead read_capped_file(const char *path, std::size_t limit, const char *action, const char *cap,
+                          std::string &bytes) noexcept {
+    bool not_regular = false;
+    const int fd = open_checked(path, not_regular);
+    if (fd < 0 && not_regular) {
+        try {
+            core_set_error("cannot %s %s: not a regular file", action, quoted(path).c_str());
+        } catch (...) {
+            core_set_error("cannot %s: not a regular file", action);
+        }
+        errno = ENOENT;
+        return FileRead::Failed;
+    }
+    if (fd < 0) {
+        core_set_error_errno(action, path, errno);
+        return FileRead::Failed;
+    }
+    int cause = 0;
+    FileRead result;
+    try {
+        result = read_all(fd, limit, bytes, cause);
+    } catch (...) {
+        result = FileRead::Failed;
+        cause = ENOMEM;
+    }
+    close(fd);
+    if (result == FileRead::TooLarge) {
+        try {
+            core_set_error("cannot %s %s: larger than %s", action, quoted(path).c_str(), cap);
+        } catch (...) {
+            core_set_error("cannot %s: larger than %s", action, cap);
+        }
+        errno = EFBIG;
+    } else if (result == FileRead::Failed) {
+        core_set_error_errno(action, path, cause);
+        errno = cause;
+    }
+    return result;
 }
 
 std::FILE *fopen_regular(const char *path) {

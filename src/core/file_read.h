@@ -1,6 +1,7 @@
-// Opening files by name for reading, and the rules a resource name follows.
+// Opening and reading files by name, and the rules a resource name follows.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +15,29 @@ int open_regular(const char *path);
 
 // open_regular as a stream, or null.
 std::FILE *fopen_regular(const char *path);
+
+// How read_capped_file ended.
+enum class FileRead { Done, TooLarge, Failed };
+
+// Reads the regular file at path whole into bytes, if it holds at most limit
+// bytes. The one reader of whole files with a cap (theme files, scenes, the
+// pictures a scene keeps); every failure sets errno and the reason
+// "cannot <action> 'P': <cause>", with cause
+// - the cause of the failed open ("No such file or directory", ...);
+// - "Is a directory" for a folder (errno EISDIR), "not a regular file" for
+//   any other entry that is none (a FIFO, a device, a socket; errno ENOENT:
+//   it counts as absent, as for open_regular);
+// - "larger than <cap>" (TooLarge, errno EFBIG) for a file over the limit,
+//   refused from its size before a byte is read (or, should it grow while
+//   it is read, after limit + 1 bytes);
+// - the cause of a failed read ("Input/output error");
+// - "Cannot allocate memory" (errno ENOMEM) when memory runs out.
+// cap is the limit as the reason shows it ("1 GiB"). Never throws; bytes is
+// unspecified after a failure.
+//   if (read_capped_file(path, 1 << 20, "load", "1 MiB", text) != FileRead::Done)
+//       return -1;  // the reason is set
+FileRead read_capped_file(const char *path, std::size_t limit, const char *action, const char *cap,
+                          std::string &bytes) noexcept;
 
 // Whether a resource name stays inside the resource root: no path component
 // is "..". Sub-folders ("flags/it") are fine.

@@ -19,15 +19,16 @@
 
 #include "core/error.h"
 
-struct core_file_sink {
+namespace {
+
+// The sink of a file: a descriptor behind a buffer.
+struct FileSink {
     int fd;
     bool failed;  // sticky: once a write fails, every later one fails too
     int error;    // the errno of the write that failed
     std::size_t used;
     unsigned char *buffer;  // kBufferSize bytes
 };
-
-namespace {
 
 // Bytes reach the file in whole buffers: small writes (the PNG encoder's,
 // the theme's) gather in it, a long one (a block of a BMP picture) tops it
@@ -51,16 +52,44 @@ bool write_all(int fd, const unsigned char *data, std::size_t n) {
     return true;
 }
 
-void fail(core_file_sink &sink) {
+void fail(FileSink &sink) {
     if (!sink.failed) sink.error = errno;
     sink.failed = true;
 }
 
-bool flush(core_file_sink &sink) {
+bool flush(FileSink &sink) {
     if (sink.failed) return false;
     if (sink.used > 0 && !write_all(sink.fd, sink.buffer, sink.used)) fail(sink);
     sink.used = 0;
     return !sink.failed;
+}
+
+// The sink's write: appends to the buffer, which goes to the file whenever
+// it is full.
+int file_sink_write(void *target, const void *data, std::size_t n) {
+    FileSink *sink = static_cast<FileSink *>(target);
+    if (sink->failed) return -1;
+    const auto *bytes = static_cast<const unsigned char *>(data);
+    while (n > 0) {
+        if (sink->used == 0 && n >= kBufferSize) {
+            // Whole buffers' worth straight from the caller's bytes.
+            const std::size_t k = n - n % kBufferSize;
+            if (!write_all(sink->fd, bytes, k)) {
+                fail(*sink);
+                return -1;
+            }
+            bytes += k;
+            n -= k;
+            continue;
+        }
+        const std::size_t take = std::min(n, kBufferSize - sink->used);
+        std::memcpy(sink->buffer + sink->used, bytes, take);
+        sink->used += take;
+        bytes += take;
+        n -= take;
+        if (sink->used == kBufferSize && !flush(*sink)) return -1;
+    }
+    return 0;
 }
 
 // A name for a new file beside path that no other writer picks: the folder
@@ -138,15 +167,16 @@ bool open_fresh(const char *path, Target &t) {
 // renames it over path. After a failure a new or regular file is removed
 // (a device stays), errno holds the cause and the reason is set by the rule
 // of file_write.h. Frees buffer.
-int finish(Target &t, const char *path, unsigned char *buffer, int (*produce)(void *, core_file_sink *), void *ctx) {
-    core_file_sink sink = {t.fd, false, 0, 0, buffer};
+int finish(Target &t, const char *path, unsigned char *buffer, int (*produce)(void *, core_byte_sink *), void *ctx) {
+    FileSink file = {t.fd, false, 0, 0, buffer};
+    core_byte_sink sink = {file_sink_write, &file};
     const unsigned reasons_before = core_error_count();
     bool ok = produce(ctx, &sink) == 0;
     int cause = errno;
-    ok = ok && flush(sink);
+    ok = ok && flush(file);
     const char *failed_step = nullptr;  // the writer's own step that failed, if one did
-    if (sink.failed) {
-        cause = sink.error;
+    if (file.failed) {
+        cause = file.error;
         failed_step = "write";
     }
     if (close(t.fd) != 0 && ok) {  // a full disk may only show here
@@ -178,45 +208,18 @@ unsigned char *sink_buffer(const char *path) {
 }
 
 // Null for the path or the producer: nothing is touched.
-bool arguments_given(const void *path, int (*produce)(void *, core_file_sink *)) {
+bool arguments_given(const void *path, int (*produce)(void *, core_byte_sink *)) {
     if (path != nullptr && produce != nullptr) return true;
     core_set_error_errno("write", static_cast<const char *>(path), EINVAL);
     errno = EINVAL;
     return false;
 }
 
-
 }  // namespace
 
 extern "C" {
 
-int core_sink_write(core_file_sink *sink, const void *data, std::size_t n) {
-    if (sink->failed) return -1;
-    const auto *bytes = static_cast<const unsigned char *>(data);
-    while (n > 0) {
-        if (sink->used == 0 && n >= kBufferSize) {
-            // Whole buffers' worth straight from the caller's bytes.
-            const std::size_t k = n - n % kBufferSize;
-            if (!write_all(sink->fd, bytes, k)) {
-                fail(*sink);
-                return -1;
-            }
-            bytes += k;
-            n -= k;
-            continue;
-        }
-        const std::size_t take = std::min(n, kBufferSize - sink->used);
-        std::memcpy(sink->buffer + sink->used, bytes, take);
-        sink->used += take;
-        bytes += take;
-        n -= take;
-        if (sink->used == kBufferSize && !flush(*sink)) return -1;
-    }
-    return 0;
-}
-
-
-int core_write_file(const char *path, int mode, int (*produce)(void *ctx, core_file_sink *sink), void *ctx) {
+int core_write_file(const char *path, int mode, int (*produce)(void *ctx, core_byte_sink *sink), void *ctx) {
     if (!arguments_given(path, produce)) return -1;
     // Taken before the file is touched, so that running out of memory leaves
     // the path as it was.
@@ -239,7 +242,7 @@ int core_write_file(const char *path, int mode, int (*produce)(void *ctx, core_f
     return finish(t, path, buffer, produce, ctx);
 }
 
-int core_write_new_file(char *path_template, int suffix_length, int (*produce)(void *ctx, core_file_sink *sink),
+int core_write_new_file(char *path_template, int suffix_length, int (*produce)(void *ctx, core_byte_sink *sink),
                         void *ctx) {
     if (!arguments_given(path_template, produce)) return -1;
     unsigned char *buffer = sink_buffer(path_template);

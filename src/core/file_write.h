@@ -1,25 +1,25 @@
 /* The one way the library writes a file. A producer writes the bytes into a
- * sink; core_write_file alone decides how the file is opened and what a
- * failure leaves behind, so a change to that rule is made here only.
+ * byte sink (byte_sink.h); core_write_file alone decides how the file is
+ * opened and what a failure leaves behind, so a change to that rule is made
+ * here only.
  *
- *   static int produce(void *ctx, core_file_sink *sink) {
- *       return core_sink_write(sink, ctx, 4);  // 0, or -1 to fail the save
+ *   static int produce(void *ctx, core_byte_sink *sink) {
+ *       return core_byte_sink_write(sink, ctx, 4);  // 0, or -1 to fail the save
  *   }
  *   int rc = core_write_file(path, CORE_FILE_REPLACE, produce, "data");
  *
  * Usable from C (the PNG encoder reports errors with longjmp, which must stay
- * within C frames: core_sink_write returns before the encoder jumps). */
+ * within C frames: the sink's write returns before the encoder jumps). */
 #ifndef CORE_FILE_WRITE_H
 #define CORE_FILE_WRITE_H
 
 #include <stddef.h>
 
+#include "core/byte_sink.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* Where the produced bytes go: a file descriptor behind a small buffer. */
-typedef struct core_file_sink core_file_sink;
 
 /* Create the file, or truncate the one there, following links (mode 0666
  * before the umask). */
@@ -29,16 +29,15 @@ typedef struct core_file_sink core_file_sink;
  * put back in between is written through. */
 #define CORE_FILE_FRESH 1
 
-/* Appends n bytes; 0, or -1 when this or an earlier write failed. The file
- * is written in whole buffers of 64 KiB (the last one shorter): a long write
- * fills the buffer, goes straight to the file for as many whole buffers as
- * it holds, and leaves its tail buffered. */
-int core_sink_write(core_file_sink *sink, const void *data, size_t n);
-
 /* Opens path by mode, lets produce write into the sink (0 for success),
  * flushes and closes. 0, or -1 when the file cannot be opened, produce fails,
  * a write or the close fails; after a failure a regular file at the path is
  * removed (a device such as /dev/full stays).
+ *
+ * The sink's writes fail once one has failed. The file is written in whole
+ * buffers of 64 KiB (the last one shorter): a long write fills the buffer,
+ * goes straight to the file for as many whole buffers as it holds, and
+ * leaves its tail buffered.
  *
  * After a failure errno holds the cause and velto_last_error the reason:
  * - a step of the writer's own that failed sets it, whatever produce said:
@@ -50,7 +49,7 @@ int core_sink_write(core_file_sink *sink, const void *data, size_t n);
  *   it with core_set_error before it returns -1, and it is kept;
  * - a producer that fails without one gets "cannot write 'P': <errno>".
  * A success leaves the reason as it was. */
-int core_write_file(const char *path, int mode, int (*produce)(void *ctx, core_file_sink *sink), void *ctx);
+int core_write_file(const char *path, int mode, int (*produce)(void *ctx, core_byte_sink *sink), void *ctx);
 
 /* Creates a file of a new name and writes it as core_write_file does. The
  * name is path_template with the six "X" that stand before its last
@@ -59,59 +58,33 @@ int core_write_file(const char *path, int mode, int (*produce)(void *ctx, core_f
  * mode 0600. After a failure it is removed, with errno and the reason as for
  * core_write_file; a failed creation names the template as it was given,
  * which is left in path_template. */
-int core_write_new_file(char *path_template, int suffix_length, int (*produce)(void *ctx, core_file_sink *sink),
+int core_write_new_file(char *path_template, int suffix_length, int (*produce)(void *ctx, core_byte_sink *sink),
                         void *ctx);
 
 #ifdef __cplusplus
 }  // extern "C"
 
-#include <cerrno>
-#include <memory>
-#include <new>
 #include <type_traits>
 
 namespace velto {
-namespace file_write_detail {
 
-// Runs the callable at ctx on the sink (a core_file_sink, or the byte sink of
-// byte_sink.h); an exception fails the save and goes no further (running out
-// of memory shows as errno ENOMEM in the reason).
-template <typename Producer, typename Sink = core_file_sink>
-int call_producer(void *ctx, Sink *sink) noexcept {
-    try {
-        return (*static_cast<Producer *>(ctx))(*sink) ? 0 : -1;
-    } catch (const std::bad_alloc &) {
-        errno = ENOMEM;
-        return -1;
-    } catch (...) {
-        return -1;
-    }
-}
-
-template <typename F>
-void *context_of(F &produce) {
-    return const_cast<void *>(static_cast<const void *>(std::addressof(produce)));
-}
-
-}  // namespace file_write_detail
-
-// core_write_file with a callable bool(core_file_sink &) as the producer; an
-// exception from it fails the save and goes no further.
-//   velto::write_file(path, CORE_FILE_REPLACE, [&](core_file_sink &sink) {
-//       return core_sink_write(&sink, bytes, size) == 0;
+// core_write_file with a callable bool(core_byte_sink &) as the producer; an
+// exception from it fails the save and goes no further (running out of
+// memory shows as errno ENOMEM in the reason).
+//   velto::write_file(path, CORE_FILE_REPLACE, [&](core_byte_sink &sink) {
+//       return core_byte_sink_write(&sink, bytes, size) == 0;
 //   });
 template <typename F>
 int write_file(const char *path, int mode, F &&produce) noexcept {
-    return core_write_file(path, mode, file_write_detail::call_producer<std::remove_reference_t<F>>,
-                           file_write_detail::context_of(produce));
+    return core_write_file(path, mode, sink_detail::call_producer<std::remove_reference_t<F>>,
+                           sink_detail::context_of(produce));
 }
 
 // core_write_new_file with a callable producer, as write_file.
 template <typename F>
 int write_new_file(char *path_template, int suffix_length, F &&produce) noexcept {
-    return core_write_new_file(path_template, suffix_length,
-                               file_write_detail::call_producer<std::remove_reference_t<F>>,
-                               file_write_detail::context_of(produce));
+    return core_write_new_file(path_template, suffix_length, sink_detail::call_producer<std::remove_reference_t<F>>,
+                               sink_detail::context_of(produce));
 }
 
 }  // namespace velto

@@ -1,4 +1,5 @@
-// The four exported icon functions.
+// The four exported icon functions, and the drawing of velto_draw_icon that
+// the canvas pen shares.
 #include "icons/icons.h"
 
 #include "core/error.h"
@@ -43,6 +44,16 @@ int draw(const char *call, velto_canvas *canvas, const char *name, int x, int y,
 
 }  // namespace
 
+int velto::icons::draw_icon(velto_canvas *canvas, const char *name, int x, int y, int size, velto_color color) {
+    if (!drawable("velto_draw_icon", canvas, name, size)) return -1;
+    // Holes show what the canvas has under the box's top-left corner, so on a
+    // plain background they look transparent; a transparent or off-canvas
+    // corner gives opaque black.
+    velto_color under = velto_canvas_pixel_get(canvas, x, y);
+    if (under.a == 0) under = kOpaqueBlack;
+    return draw("velto_draw_icon", canvas, name, x, y, size, {color, color, under});
+}
+
 extern "C" {
 
 VELTO_API const char **velto_icon_list(int *count) {
@@ -54,13 +65,7 @@ VELTO_API const char **velto_icon_list(int *count) {
 VELTO_API int velto_icon_exists(const char *name) { return velto::icons::find_icon(name) != nullptr ? 1 : 0; }
 
 VELTO_API int velto_draw_icon(velto_canvas *canvas, const char *name, int x, int y, int size, velto_color color) {
-    if (!drawable("velto_draw_icon", canvas, name, size)) return -1;
-    // Holes show what the canvas has under the box's top-left corner, so on a
-    // plain background they look transparent; a transparent or off-canvas
-    // corner gives opaque black.
-    velto_color under = velto_canvas_pixel_get(canvas, x, y);
-    if (under.a == 0) under = kOpaqueBlack;
-    return draw("velto_draw_icon", canvas, name, x, y, size, {color, color, under});
+    return velto::icons::draw_icon(canvas, name, x, y, size, color);
 }
 
 VELTO_API int velto_draw_icon_ex(velto_canvas *canvas, const char *name, int x, int y, int size, velto_color color,

@@ -32,5 +32,13 @@ extern const std::array<const char *, kIconCount> kIconNames;
 // The catalogue entry of a built-in name (exact, case-sensitive), or null.
 const Icon *find_icon(const char *name);
 
+// velto_draw_icon's drawing, for the callers inside the kit (the canvas
+// pen's icon step): the icon in one colour, its holes in the colour under
+// the box's top-left corner (opaque black where that is transparent or off
+// the canvas). 0, or -1 with the reason naming velto_draw_icon: a NULL
+// canvas or name, a size below 1, or a name not in the catalogue (its box
+// outline drawn).
+int draw_icon(velto_canvas *canvas, const char *name, int x, int y, int size, velto_color color);
+
 }  // namespace icons
 }  // namespace velto

@@ -9,6 +9,7 @@
 
 #include "core/byte_sink.h"
 #include "core/error.h"
+#include "core/file_write.h"
 #include "core/little_endian.h"
 #include "raster/canvas.h"
 #include "raster/pixel_convert.h"
@@ -100,7 +101,7 @@ int save_bmp(const velto_canvas *canvas, const char *path, int bytes_per_pixel) 
         core_set_error("%s: out of memory for a %d x %d canvas", function, canvas->width, canvas->height);
         return -1;
     }
-    return velto::write_file_bytes(path, CORE_FILE_REPLACE, [&](core_byte_sink &sink) { return file.produce(sink); });
+    return velto::write_file(path, CORE_FILE_REPLACE, [&](core_byte_sink &sink) { return file.produce(sink); });
 }
 
 }  // namespace

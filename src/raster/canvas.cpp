@@ -1,8 +1,10 @@
-// Canvas creation, clearing and per-pixel access; canvases over the caller's
-// memory and views onto other canvases.
+// Canvas creation, clearing and per-pixel access; the span and box writes
+// canvas.h declares; canvases over the caller's memory and views onto other
+// canvases.
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(VELTO_PORTABLE)
 #include <cpuid.h>
@@ -57,6 +59,32 @@ void fill_large(velto_color *p, std::size_t n, velto_color color) {
     }
 #endif
     fill_pixels(p, n, color);
+}
+
+void vspan(velto_canvas *c, int64_t x, int64_t y0, int64_t y1, velto_color color) {
+    if (y0 > y1) std::swap(y0, y1);
+    int64_t x1 = x;
+    if (!c->clip.clip(x, y0, x1, y1)) return;
+    velto_color *p = row_ptr(c, y0) + x;
+    const std::ptrdiff_t stride = c->stride;
+    for (int64_t n = y1 - y0;; --n, p += stride) {
+        *p = color;
+        if (n == 0) break;
+    }
+}
+
+void fill_box(velto_canvas *c, int64_t x0, int64_t y0, int64_t x1, int64_t y1, velto_color color) {
+    if (!c->clip.clip(x0, y0, x1, y1)) return;
+    const std::size_t n = static_cast<std::size_t>(x1 - x0 + 1);
+    if (n == static_cast<std::size_t>(c->stride)) {  // whole rows, one after another: one run
+        fill_large(row_ptr(c, y0), n * static_cast<std::size_t>(y1 - y0 + 1), color);
+        return;
+    }
+    if (n >= kLargeRun) {
+        for (int64_t row = y0; row <= y1; ++row) fill_large(row_ptr(c, row) + x0, n, color);
+        return;
+    }
+    for (int64_t row = y0; row <= y1; ++row) fill_pixels(row_ptr(c, row) + x0, n, color);
 }
 
 velto_canvas *allocate_canvas(int width, int height) {

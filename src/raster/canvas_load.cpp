@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/byte_source.h"
 #include "core/error.h"
 #include "core/file_read.h"
 #include "raster/bmp_read.h"

@@ -1,11 +1,10 @@
 // One-pixel lines: Bresenham over all eight octants, both end points drawn.
 //
 // Along the major axis the line steps once per point; after j points the
-// minor axis has stepped t(j) = floor((2j * dmin + dmaj - 1) / (2 * dmaj))
-// times (exactly what the step-by-step error term produces). The walk keeps
-// e(j) = (2j * dmin + dmaj - 1) mod (2 * dmaj), the part of that numerator
-// below the next minor step: each point adds 2 * dmin to it, and the minor
-// axis steps when it reaches 2 * dmaj.
+// minor axis has stepped t(j) times (line_steps.h). The walk keeps the
+// remainder e(j), the part of t's numerator below the next minor step: each
+// point adds 2 * dmin to it, and the minor axis steps when it reaches
+// 2 * dmaj.
 //
 // A line wholly on the clip box starts at j = 0 with nothing to divide. A
 // line that leaves it is cut to the points on the box with the closed form,
@@ -20,10 +19,12 @@
 #include <cstring>
 
 #include "raster/canvas.h"
+#include "raster/line_steps.h"
 
 namespace {
 
-__extension__ typedef __int128 int128;
+using velto::int128;
+using velto::LineSteps;
 typedef uint32_t Quad __attribute__((vector_size(16)));
 
 // Stores W pixels of one colour at p (unaligned): W = 1, 2 or 4.
@@ -46,24 +47,15 @@ struct Visible {
 };
 
 // Cuts the points j in [v.jlo, v.jhi] (already those whose major coordinate
-// is on the box) to those whose minor step count lies in [tlo, thi]. T holds
-// 2 * dmaj * dmaj exactly.
+// is on the box) to those whose minor step count lies in [tlo, thi].
 template <typename T>
-bool cut_minor(int64_t dmaj, int64_t dmin, int64_t tlo, int64_t thi, Visible &v) {
-    if (thi < 0 || tlo > dmin) return false;
-    // The first j with t(j) >= u, for 1 <= u <= dmin.
-    const auto first_with = [&](int64_t u) {
-        const T n = T(2) * u * dmaj - dmaj + 1, d = T(2) * dmin;
-        return static_cast<int64_t>((n + d - 1) / d);
-    };
-    if (tlo >= 1) v.jlo = std::max(v.jlo, first_with(tlo));
-    if (thi < dmin) v.jhi = std::min(v.jhi, first_with(thi + 1) - 1);
+bool cut_minor(const LineSteps<T> &steps, int64_t tlo, int64_t thi, Visible &v) {
+    if (thi < 0 || tlo > steps.minor) return false;
+    if (tlo >= 1) v.jlo = std::max(v.jlo, steps.first_with(tlo));
+    if (thi < steps.minor) v.jhi = std::min(v.jhi, steps.first_with(thi + 1) - 1);
     if (v.jlo > v.jhi) return false;
-    const T d = T(2) * dmaj;
-    const T n = T(2) * v.jlo * dmin + dmaj - 1;
-    v.t = static_cast<int64_t>(n / d);
-    v.e = static_cast<int64_t>(n - T(v.t) * d);
-    v.t_end = static_cast<int64_t>((T(2) * v.jhi * dmin + dmaj - 1) / d);
+    v.t = steps.minor_steps(v.jlo, v.e);
+    v.t_end = steps.minor_steps(v.jhi);
     return true;
 }
 
@@ -217,7 +209,9 @@ void line(velto_canvas *c, int64_t x0, int64_t y0, int64_t x1, int64_t y1, velto
         const int64_t tlo = sn > 0 ? nlo - n0 : n0 - nhi;
         const int64_t thi = sn > 0 ? nhi - n0 : n0 - nlo;
         const bool fits = dmaj < (int64_t{1} << 30);
-        if (!(fits ? cut_minor<int64_t>(dmaj, dmin, tlo, thi, v) : cut_minor<int128>(dmaj, dmin, tlo, thi, v))) return;
+        if (!(fits ? cut_minor(LineSteps<int64_t>{dmaj, dmin}, tlo, thi, v)
+                   : cut_minor(LineSteps<int128>{dmaj, dmin}, tlo, thi, v)))
+            return;
     }
 
     const int64_t x = x_major ? x0 + sx * v.jlo : x0 + sx * v.t;

@@ -22,9 +22,7 @@
 namespace velto {
 namespace {
 
-bool fits(Coord v) { return v >= INT_MIN && v <= INT_MAX; }
-
-int narrow(Coord v) { return static_cast<int>(v); }  // only after fits(v) or a clamp into the clip box
+int narrow(Coord v) { return static_cast<int>(v); }  // only after fits_int(v) or a clamp into the clip box
 
 int saturate(Coord v) { return static_cast<int>(std::clamp<Coord>(v, INT_MIN, INT_MAX)); }
 
@@ -58,7 +56,7 @@ void CanvasPen::rect(Coord x, Coord y, Coord w, Coord h, velto_color c) {
     // still sets no pixel.
     const Coord l = std::max<Coord>(x, Coord{b.left} - 1), t = std::max<Coord>(y, Coord{b.top} - 1);
     const Coord r = std::min<Coord>(right, b.right), bt = std::min<Coord>(bottom, b.bottom);
-    if (fits(r - l + 1) && fits(bt - t + 1)) {
+    if (fits_int(r - l + 1) && fits_int(bt - t + 1)) {
         velto_canvas_rect(canvas_, narrow(l), narrow(t), narrow(r - l + 1), narrow(bt - t + 1), c);
         return;
     }
@@ -116,15 +114,8 @@ void CanvasPen::text(const char *text, Coord x, Coord y, velto_color c) {
     velto_text_draw(canvas_, text, narrow(x), narrow(y), c);
 }
 
-void CanvasPen::icon(const char *name, Coord x, Coord y, Coord size, velto_color c) {
-    // A size below 1 draws nothing; a box beyond the int range is off every
-    // canvas narrower than about 2^31 pixels.
-    if (size < 1 || !fits(x) || !fits(y) || !fits(size)) return;
-    velto_draw_icon(canvas_, name, narrow(x), narrow(y), narrow(size), c);
-}
-
 void CanvasPen::bitmap(const char *name, Coord x, Coord y) {
-    if (fits(x) && fits(y)) velto_icon_draw_bitmap(canvas_, name, narrow(x), narrow(y));
+    if (fits_int(x) && fits_int(y)) velto_icon_draw_bitmap(canvas_, name, narrow(x), narrow(y));
 }
 
 void fill_rounded_rect(Pen &p, Coord x, Coord y, Coord w, Coord h, Coord radius, velto_color c) {

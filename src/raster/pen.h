@@ -2,6 +2,7 @@
 // that paints on a canvas, and the shapes built from a pen's own steps.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "veltosdk.h"
@@ -11,6 +12,9 @@ namespace velto {
 // Recipe arithmetic runs in 64 bits, so that no sum of int box positions
 // and sizes can overflow; a coordinate is exact until the pen uses it.
 using Coord = int64_t;
+
+// Whether v is an int, so that the pen may pass it to a call as it is.
+inline bool fits_int(Coord v) { return v >= INT_MIN && v <= INT_MAX; }
 
 // One virtual call per drawing step. The canvas pen paints each step as the
 // public call of the same name would; a test substitutes a pen that records
@@ -38,7 +42,9 @@ public:
 // The pen that paints on a canvas. Each step sets exactly the pixels of the
 // public call with the exact 64-bit arguments, inside the canvas's clip box:
 // whatever lies outside the box is cut away before the arguments are
-// narrowed to int, so nothing wraps.
+// narrowed to int, so nothing wraps. The icon step is defined with the icon
+// catalogue (src/icons/canvas_pen_icon.cpp), which draws through this pen:
+// the raster area knows no icons.
 class CanvasPen final : public Pen {
 public:
     explicit CanvasPen(velto_canvas *canvas) : canvas_(canvas) {}

@@ -1,6 +1,8 @@
 // Byte shuffles between canvas pixels (r, g, b, a) and BMP pixel bytes
 // (b, g, r[, a]), four pixels at a time on 32-bit words. On a big-endian
 // host the word tricks do not hold, and the plain per-byte loops are used.
+// The SSSE3 shuffles are built for x86 unless VELTO_PORTABLE asks for the
+// plain loops only; the word code then does their part.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +11,7 @@
 
 #include "veltosdk.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(VELTO_PORTABLE)
 #include <immintrin.h>
 #define VELTO_X86_SHUFFLES 1
 #endif

@@ -4,8 +4,9 @@
  * must not cross C++ frames: the reader's callbacks have returned before any
  * jump. The library parses, checks and inflates; it hands over every row as
  * stored (an interlaced picture pass by pass), and the conversion to r, g,
- * b, a is done here, so that each rule of the conversion is in one place and
- * none depends on how the library's own transformations combine. */
+ * b, a is png_rows.c's, the one the quick decoder uses too, so that each
+ * rule of the conversion is in one place and none depends on how the
+ * library's own transformations combine. */
 #include "raster/png_read.h"
 
 #include <stdio.h>
@@ -14,6 +15,8 @@
 #ifdef VELTO_HAVE_PNG
 #include <png.h>
 #include <stdlib.h>
+
+#include "raster/png_rows.h"
 
 /* deflate turns at most 1032 bytes into one: a 258-byte match costs at
  * least two bits. A file shorter than its pixel bytes / 1032 cannot hold
@@ -38,15 +41,13 @@ static const unsigned kPasses[7][4] = {
 };
 static const unsigned kWhole[4] = {0, 0, 1, 1}; /* a picture without interlace */
 
-/* How stored pixels turn into r, g, b, a. */
-typedef struct format {
-    int depth;
-    int color_type;
-    int num_palette;
-    unsigned char palette[256][4]; /* r, g, b and the alpha from tRNS */
-    int has_key;
-    unsigned key[3]; /* the tRNS grey or red, green, blue, at the stored depth */
-} format;
+/* The library's colour types are the numbers of IHDR, as png_rows.h names them. */
+typedef char colour_types_agree[PNG_COLOR_TYPE_GRAY == RASTER_PNG_GRAY && PNG_COLOR_TYPE_RGB == RASTER_PNG_RGB &&
+                                        PNG_COLOR_TYPE_PALETTE == RASTER_PNG_PALETTE &&
+                                        PNG_COLOR_TYPE_GRAY_ALPHA == RASTER_PNG_GRAY_ALPHA &&
+                                        PNG_COLOR_TYPE_RGB_ALPHA == RASTER_PNG_RGB_ALPHA
+                                    ? 1
+                                    : -1];
 
 /* What the library's callbacks share with the decoding. The first failure
  * recorded is the one reported. */
@@ -58,7 +59,7 @@ typedef struct decoder {
     unsigned char head[24]; /* signature, IHDR's length and name, width, height */
     size_t head_len;
     unsigned char *raw; /* one stored row */
-    format fmt;
+    raster_png_format fmt;
 } decoder;
 
 static void fail(decoder *d, int result, const char *detail) {
@@ -112,114 +113,8 @@ static void read_data(png_structp png, png_bytep dst, size_t n) {
     }
 }
 
-/* Sample i of a stored row; samples under 8 bits are packed from the high bit. */
-static unsigned sample(const unsigned char *row, size_t i, int depth) {
-    size_t bit;
-    if (depth == 16) return (unsigned)row[2 * i] << 8 | row[2 * i + 1];
-    if (depth == 8) return row[i];
-    bit = i * (size_t)depth;
-    return (unsigned)(row[bit >> 3] >> (8 - depth - (int)(bit & 7))) & ((1u << depth) - 1);
-}
-
-/* A sample as 8 bits: the high byte of 16, or the exact scale to 0..255 of 1, 2 and 4. */
-static unsigned char to8(unsigned v, int depth) {
-    switch (depth) {
-        case 1:
-            return (unsigned char)(v * 255);
-        case 2:
-            return (unsigned char)(v * 85);
-        case 4:
-            return (unsigned char)(v * 17);
-        case 16:
-            return (unsigned char)(v >> 8);
-        default:
-            return (unsigned char)v;
-    }
-}
-
-/* Converts n stored pixels to r, g, b, a bytes at out, out + step, ...;
- * -1 for a palette index past the palette. */
-static int convert(const format *f, const unsigned char *in, size_t n, unsigned char *out, size_t step) {
-    const int d = f->depth;
-    size_t i;
-    if (d == 8 && !f->has_key) {
-        /* The common 8-bit kinds, each the general rule below without the
-         * per-sample work: samples are bytes and no colour is keyed. */
-        switch (f->color_type) {
-            case PNG_COLOR_TYPE_RGB_ALPHA:
-                if (step == 4) {
-                    memcpy(out, in, 4 * n);
-                } else {
-                    for (i = 0; i < n; ++i, out += step) memcpy(out, in + 4 * i, 4);
-                }
-                return 0;
-            case PNG_COLOR_TYPE_RGB:
-                for (i = 0; i < n; ++i, out += step) {
-                    out[0] = in[3 * i];
-                    out[1] = in[3 * i + 1];
-                    out[2] = in[3 * i + 2];
-                    out[3] = 255;
-                }
-                return 0;
-            case PNG_COLOR_TYPE_GRAY:
-                for (i = 0; i < n; ++i, out += step) {
-                    out[0] = out[1] = out[2] = in[i];
-                    out[3] = 255;
-                }
-                return 0;
-            case PNG_COLOR_TYPE_GRAY_ALPHA:
-                for (i = 0; i < n; ++i, out += step) {
-                    out[0] = out[1] = out[2] = in[2 * i];
-                    out[3] = in[2 * i + 1];
-                }
-                return 0;
-            default: /* palette */
-                for (i = 0; i < n; ++i, out += step) {
-                    if (in[i] >= (unsigned)f->num_palette) return -1;
-                    memcpy(out, f->palette[in[i]], 4);
-                }
-                return 0;
-        }
-    }
-    for (i = 0; i < n; ++i, out += step) {
-        switch (f->color_type) {
-            case PNG_COLOR_TYPE_GRAY: {
-                const unsigned v = sample(in, i, d);
-                out[0] = out[1] = out[2] = to8(v, d);
-                out[3] = f->has_key && v == f->key[0] ? 0 : 255;
-                break;
-            }
-            case PNG_COLOR_TYPE_GRAY_ALPHA:
-                out[0] = out[1] = out[2] = to8(sample(in, 2 * i, d), d);
-                out[3] = to8(sample(in, 2 * i + 1, d), d);
-                break;
-            case PNG_COLOR_TYPE_RGB: {
-                const unsigned r = sample(in, 3 * i, d), g = sample(in, 3 * i + 1, d), b = sample(in, 3 * i + 2, d);
-                out[0] = to8(r, d);
-                out[1] = to8(g, d);
-                out[2] = to8(b, d);
-                out[3] = f->has_key && r == f->key[0] && g == f->key[1] && b == f->key[2] ? 0 : 255;
-                break;
-            }
-            case PNG_COLOR_TYPE_RGB_ALPHA:
-                out[0] = to8(sample(in, 4 * i, d), d);
-                out[1] = to8(sample(in, 4 * i + 1, d), d);
-                out[2] = to8(sample(in, 4 * i + 2, d), d);
-                out[3] = to8(sample(in, 4 * i + 3, d), d);
-                break;
-            default: { /* palette */
-                const unsigned k = sample(in, i, d);
-                if (k >= (unsigned)f->num_palette) return -1;
-                memcpy(out, f->palette[k], 4);
-                break;
-            }
-        }
-    }
-    return 0;
-}
-
 /* The palette and the tRNS colour, from the chunks read before IDAT. */
-static void read_format(png_structp png, png_infop info, format *f) {
+static void read_format(png_structp png, png_infop info, raster_png_format *f) {
     png_colorp palette = NULL;
     png_bytep trans_alpha = NULL;
     png_color_16p trans_color = NULL;
@@ -321,7 +216,8 @@ static void read_picture(decoder *d, png_structp png, png_infop info) {
         }
         for (j = 0; y0 + j * dy < height; ++j) {
             png_read_row(png, d->raw, NULL);
-            if (convert(&d->fmt, d->raw, cols, r->row(r->ctx, y0 + j * dy) + 4 * (size_t)x0, 4 * (size_t)dx) != 0) {
+            if (raster_png_convert_row(&d->fmt, d->raw, cols, r->row(r->ctx, y0 + j * dy) + 4 * (size_t)x0,
+                                       4 * (size_t)dx) != 0) {
                 fail(d, RASTER_PNG_CORRUPT, "palette index past the palette");
                 return;
             }

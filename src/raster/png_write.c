@@ -8,6 +8,7 @@
 
 #include "core/byte_sink.h"
 #include "core/error.h"
+#include "core/file_write.h"
 
 #ifdef VELTO_HAVE_PNG
 #include <png.h>
@@ -79,7 +80,7 @@ int raster_png_write(const char *path, const raster_png_rows *rows) {
     png_job job;
     memset(&job, 0, sizeof job);
     job.rows = rows;
-    if (core_write_file_bytes(path, CORE_FILE_REPLACE, encode, &job) == 0) return 0;
+    if (core_write_file(path, CORE_FILE_REPLACE, encode, &job) == 0) return 0;
     /* A failed write has its file reason from the writer; the encoder's own
      * refusal gets one here. */
     if (strcmp(job.message, "write failed") != 0 && job.message[0] != '\0')

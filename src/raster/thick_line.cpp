@@ -9,36 +9,18 @@
 // the next. The union of their squares on row Y is therefore the one span
 // from the leftmost of the run's two end points less a to the rightmost plus
 // b. Each row of the clip box is worked out on its own with the closed form
-// of the line's steps, so a line costs its visible rows, whatever its length
-// and thickness.
+// of the line's steps (line_steps.h, in 128 bits: exact for lines 2^32
+// pixels long), so a line costs its visible rows, whatever its length and
+// thickness.
 #include <algorithm>
 #include <cstdint>
 
 #include "raster/canvas.h"
+#include "raster/line_steps.h"
 
 namespace {
 
-__extension__ typedef __int128 int128;  // exact step counts for lines 2^32 pixels long
-
-// The points of the line from (x0, y0) to (x1, y1) as velto_canvas_line
-// draws them, numbered j = 0 .. major from the start: along the major axis
-// (x when dx >= dy) each point is one step further; along the other axis the
-// line has stepped floor((2j * minor + major - 1) / (2 * major)) times after
-// j points, exactly what the step-by-step error term produces. Needs
-// dx > 0 and dy > 0.
-struct LineSteps {
-    int64_t major, minor;  // the lengths along the two axes, major >= minor > 0
-
-    // Minor steps after j points.
-    int64_t minor_steps(int64_t j) const {
-        return static_cast<int64_t>((int128(2) * j * minor + major - 1) / (int128(2) * major));
-    }
-    // The first point with at least n minor steps, for 1 <= n <= minor.
-    int64_t first_with(int64_t n) const {
-        const int128 num = int128(2) * n * major - major + 1, den = int128(2) * minor;
-        return static_cast<int64_t>((num + den - 1) / den);
-    }
-};
+using velto::int128;
 
 void thick_line(velto_canvas *c, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t t, velto_color color) {
     const int64_t a = (t - 1) / 2, b = t - 1 - a;
@@ -50,7 +32,7 @@ void thick_line(velto_canvas *c, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
     const int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1, sx = x1 > x0 ? 1 : -1;
     const int64_t dy = y1 > y0 ? y1 - y0 : y0 - y1, sy = y1 > y0 ? 1 : -1;
     const bool x_major = dx >= dy;
-    const LineSteps steps = {x_major ? dx : dy, x_major ? dy : dx};
+    const velto::LineSteps<int128> steps = {x_major ? dx : dy, x_major ? dy : dx};
     // Rows of the clip box that some square reaches.
     const int64_t row_lo = std::max<int64_t>(std::min(y0, y1) - a, c->clip.top);
     const int64_t row_hi = std::min<int64_t>(std::max(y0, y1) + b, int64_t{c->clip.bottom} - 1);

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "core/byte_source.h"
 #include "core/error.h"
 #include "core/file_read.h"
 #include "raster/bmp_read.h"
@@ -203,12 +204,12 @@ VELTO_API velto_scene *velto_scene_load(const char *path) {
         const std::string shown = velto::printable(path) + ":";
         // A file over the limit is refused from its size, unread.
         std::string text;
-        switch (velto::scene::read_file(path, velto::scene::kMaxText, text)) {
-        case velto::scene::FileRead::Done: break;
-        case velto::scene::FileRead::TooLarge:
+        switch (velto::read_capped_file(path, velto::scene::kMaxText, "open", "16 MiB", text)) {
+        case velto::FileRead::Done: break;
+        case velto::FileRead::TooLarge:  // the reason of a text over the limit
             core_set_error("%s%s", shown.c_str(), velto::scene::kTooLong);
             return nullptr;
-        case velto::scene::FileRead::Failed: return nullptr;
+        case velto::FileRead::Failed: return nullptr;
         }
         const char *slash = std::strrchr(path, '/');
         const std::string folder = slash ? std::string(path, static_cast<std::size_t>(slash - path) + 1) : "";

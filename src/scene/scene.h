@@ -99,12 +99,6 @@ constexpr std::size_t kMaxElements = 100000;
 constexpr int kMaxViewDepth = 8;
 constexpr int kMaxJsonDepth = 64;
 
-// Reads the regular file at path whole into bytes, refusing one over limit
-// bytes from its size before reading (or, should it grow, after limit + 1
-// bytes). Failed sets the reason ("cannot open 'P': ...").
-enum class FileRead { Done, TooLarge, Failed };
-FileRead read_file(const char *path, std::size_t limit, std::string &bytes);
-
 // The reason for a text over kMaxText bytes.
 extern const char kTooLong[];
 

@@ -3,9 +3,6 @@
 // byte offset jsoncpp keeps. Everything the scene names is resolved now:
 // colour names, the theme and its file, pictures, icon names. The first fault
 // ends the reading.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <json/json.h>
 
 #include <algorithm>
@@ -18,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_source.h"
 #include "core/error.h"
 #include "core/file_read.h"
 #include "core/state.h"
@@ -416,12 +414,8 @@ std::shared_ptr<const std::string> Reader::bitmap(const Json::Value &v, const st
     if (known != bitmaps_.end()) return known->second;
 
     auto bytes = std::make_shared<std::string>();
-    switch (velto::scene::read_file(file.c_str(), kMaxBitmapFile, *bytes)) {
-    case velto::scene::FileRead::Done: break;
-    case velto::scene::FileRead::TooLarge:
-        fail(v, path, "cannot read " + velto::quoted(file.c_str()) + ": larger than 1 GiB");
-    case velto::scene::FileRead::Failed: fail(v, path, velto_last_error());
-    }
+    if (velto::read_capped_file(file.c_str(), kMaxBitmapFile, "open", "1 GiB", *bytes) != velto::FileRead::Done)
+        fail(v, path, velto_last_error());
     velto::MemorySource src(reinterpret_cast<const uint8_t *>(bytes->data()), bytes->size());
     velto::BmpLayout layout;
     if (velto::read_bmp_layout(src, layout) != velto::BmpHeader::Accepted)
@@ -579,43 +573,6 @@ namespace velto {
 namespace scene {
 
 const char kTooLong[] = "1:1 scene: more than 16 MiB (16777216 bytes) of text";
-
-FileRead read_file(const char *path, std::size_t limit, std::string &bytes) {
-    const int fd = open_regular(path);
-    if (fd < 0) {
-        core_set_error_errno("open", path, errno);
-        return FileRead::Failed;
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (fstat(fd, &st) != 0) {
-        core_set_error_errno("read", path, errno);
-        return FileRead::Failed;
-    }
-    if (static_cast<uint64_t>(st.st_size) > limit) return FileRead::TooLarge;
-    // One byte more than the size, to see whether the file grew since.
-    bytes.assign(static_cast<std::size_t>(st.st_size) + 1, '\0');
-    std::size_t got = 0;
-    for (;;) {
-        if (got == bytes.size()) {
-            if (bytes.size() > limit) return FileRead::TooLarge;
-            bytes.resize(std::min(bytes.size() * 2, limit + 1));
-        }
-        const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            core_set_error_errno("read", path, errno);
-            return FileRead::Failed;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return FileRead::Done;
-}
 
 std::unique_ptr<velto_scene> read_scene(std::string_view text, const std::string &folder, std::string &error) {
     if (text.size() > kMaxText) {

@@ -82,7 +82,7 @@ bool write_tone_file(const unsigned char *data, size_t size, std::string &path) 
     std::vector<char> buf(name.begin(), name.end());
     buf.push_back('\0');
     const int rc = write_new_file(buf.data(), 4,
-                                  [&](core_file_sink &sink) { return core_sink_write(&sink, data, size) == 0; });
+                                  [&](core_byte_sink &sink) { return core_byte_sink_write(&sink, data, size) == 0; });
     if (rc != 0) return false;
     path = buf.data();
     return true;

@@ -1,8 +1,6 @@
 // The nine-colour theme: the dark and light palettes, hexadecimal colour
 // texts, and the theme file (written in a fixed layout, read by a tolerant
 // key scanner that is not a JSON parser).
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -126,47 +124,6 @@ bool name_allowed(const char *action, const char *name) {
     return false;
 }
 
-// The file at path, which must be a regular file of at most kMaxThemeFile
-// bytes, into content: 0, or -1 with errno the cause and the reason set. A
-// theme file is 264 bytes; one larger than kMaxThemeFile is refused, and no
-// more than that is ever read. A read error ends the reading; what arrived
-// before it counts as the file.
-int read_theme_file(const char *path, std::string &content) {
-    const int fd = velto::open_regular(path);
-    if (fd < 0) {
-        core_set_error_errno("load", path, errno);
-        return -1;
-    }
-    bool too_large = false;
-    try {
-        char block[4096];
-        for (ssize_t n; (n = read(fd, block, sizeof block)) != 0;) {
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                break;
-            }
-            if (content.size() + static_cast<std::size_t>(n) > kMaxThemeFile) {
-                too_large = true;
-                break;
-            }
-            content.append(block, static_cast<std::size_t>(n));
-        }
-    } catch (...) {
-        close(fd);
-        core_set_error_errno("load", path, ENOMEM);
-        errno = ENOMEM;
-        return -1;
-    }
-    close(fd);
-    if (too_large) {
-        core_set_error("cannot load %s: larger than the %zu bytes a theme file may have", velto::quoted(path).c_str(),
-                       kMaxThemeFile);
-        errno = EFBIG;
-        return -1;
-    }
-    return 0;
-}
-
 // Scans content into theme: true with the fields of the keys it holds set,
 // or false (out of memory, errno ENOMEM) with theme as it was. The one
 // scanner behind every way of loading a theme.
@@ -183,10 +140,12 @@ bool scan_theme(velto_theme &theme, const std::string &content) {
 }
 
 // Loads the theme file at path into theme: 0, or -1 with the reason set and
-// theme as it was. May throw std::bad_alloc (for the reason's text only).
+// theme as it was.
 int load_theme_file(velto_theme &theme, const char *path) {
+    char cap[64];
+    std::snprintf(cap, sizeof cap, "the %zu bytes a theme file may have", kMaxThemeFile);
     std::string content;
-    if (read_theme_file(path, content) != 0) return -1;
+    if (velto::read_capped_file(path, kMaxThemeFile, "load", cap, content) != velto::FileRead::Done) return -1;
     if (!scan_theme(theme, content)) {
         core_set_error_errno("load", path, ENOMEM);
         return -1;
@@ -199,8 +158,8 @@ int load_theme_file(velto_theme &theme, const char *path) {
 int save_theme_file(const velto_theme &theme, const char *path) {
     char text[kThemeFileSize + 1];
     const std::size_t size = format_theme(theme, text);
-    return velto::write_file(path, CORE_FILE_REPLACE, [&](core_file_sink &sink) {
-        return size > 0 && core_sink_write(&sink, text, size) == 0;
+    return velto::write_file(path, CORE_FILE_REPLACE, [&](core_byte_sink &sink) {
+        return size > 0 && core_byte_sink_write(&sink, text, size) == 0;
     });
 }
 

@@ -1,6 +1,7 @@
 // One producer into memory and into a file: the same bytes either way, and
 // failures that free what was gathered.
 #include "core/byte_sink.h"
+#include "core/file_write.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,8 @@ TEST(ByteSink, FileGetsTheBytesMemoryGets) {
     const std::vector<Bytes> parts = chunks();
     vt::TempDir dir;
     const std::string path = dir / "out";
-    ASSERT_EQ(velto::write_file_bytes(path.c_str(), CORE_FILE_REPLACE,
-                                      [&](core_byte_sink &sink) { return write_all(sink, parts); }),
+    ASSERT_EQ(velto::write_file(path.c_str(), CORE_FILE_REPLACE,
+                                [&](core_byte_sink &sink) { return write_all(sink, parts); }),
               0);
     EXPECT_TRUE(vt::read_file(path) == joined(parts));
 }

@@ -43,11 +43,11 @@ struct Writes {
                 bytes.push_back(static_cast<uint8_t>((s = s * 1103515245u + 12345u) >> 24));
     }
     // Each write's result, in order: 0, or -1 once the sink has failed.
-    std::vector<int> into(core_file_sink &sink) const {
+    std::vector<int> into(core_byte_sink &sink) const {
         std::vector<int> results;
         std::size_t at = 0;
         for (std::size_t n : sizes) {
-            results.push_back(core_sink_write(&sink, bytes.data() + at, n));
+            results.push_back(core_byte_sink_write(&sink, bytes.data() + at, n));
             at += n;
         }
         return results;
@@ -84,7 +84,7 @@ TEST(FileWrite, EveryByteArrivesInOrderAndReplacesWhatWasThere) {
             const Writes w(c.sizes);
             std::vector<int> results;
             EXPECT_EQ(velto::write_file(path.c_str(), mode,
-                                        [&](core_file_sink &sink) {
+                                        [&](core_byte_sink &sink) {
                                             results = w.into(sink);
                                             return true;
                                         }),
@@ -100,7 +100,7 @@ TEST(FileWrite, NewFilesGetTheModesPermissions) {
     const mode_t old_mask = umask(0);
     for (const auto &[mode, perms] : {std::pair{CORE_FILE_REPLACE, 0666}, std::pair{CORE_FILE_FRESH, 0644}}) {
         const std::string path = dir / ("new" + std::to_string(mode));
-        ASSERT_EQ(velto::write_file(path.c_str(), mode, [](core_file_sink &) { return true; }), 0);
+        ASSERT_EQ(velto::write_file(path.c_str(), mode, [](core_byte_sink &) { return true; }), 0);
         struct stat st {};
         ASSERT_EQ(stat(path.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(perms)) << "mode " << mode;
@@ -127,7 +127,7 @@ TEST(FileWrite, AFailingProducerLeavesNoFile) {
             vt::write_file(path, Bytes(10, 1));
             const Writes w({c.written});
             EXPECT_EQ(velto::write_file(path.c_str(), mode,
-                                        [&](core_file_sink &sink) {
+                                        [&](core_byte_sink &sink) {
                                             w.into(sink);
                                             return c.fail();
                                         }),
@@ -168,7 +168,7 @@ TEST(FileWrite, AFailedWriteFailsTheRestAndLeavesNoFile) {
                 setrlimit(RLIMIT_FSIZE, &lim);
                 const Writes w(c.sizes);
                 std::vector<int> results;
-                const int rc = velto::write_file(path.c_str(), mode, [&](core_file_sink &sink) {
+                const int rc = velto::write_file(path.c_str(), mode, [&](core_byte_sink &sink) {
                     results = w.into(sink);
                     return true;
                 });
@@ -188,7 +188,7 @@ TEST(FileWrite, ADeviceThatCannotTakeTheBytesStays) {
         const Writes w({n});
         errno = 0;
         EXPECT_EQ(velto::write_file("/dev/full", CORE_FILE_REPLACE,
-                                    [&](core_file_sink &sink) { return w.into(sink) == std::vector<int>{0}; }),
+                                    [&](core_byte_sink &sink) { return w.into(sink) == std::vector<int>{0}; }),
                   -1)
             << n << " bytes";
         EXPECT_EQ(errno, ENOSPC) << n << " bytes";
@@ -205,7 +205,7 @@ TEST(FileWrite, AFailedWriteIsTheReasonWhateverTheProducerSaid) {
     if (!vt::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     const Writes w({kBuffer});
     EXPECT_EQ(velto::write_file("/dev/full", CORE_FILE_REPLACE,
-                                [&](core_file_sink &sink) {
+                                [&](core_byte_sink &sink) {
                                     w.into(sink);
                                     core_set_error("the encoder's own reason");
                                     return false;
@@ -223,11 +223,11 @@ TEST(FileWrite, TheReasonNamesTheStepThatFailedAndThePath) {
         const char *name;
         int mode;
         const char *path;
-        std::function<bool(core_file_sink &)> produce;
+        std::function<bool(core_byte_sink &)> produce;
         std::string reason;  // the whole text
         int error;
     };
-    auto whole = [](core_file_sink &sink) { return core_sink_write(&sink, "data", 4) == 0; };
+    auto whole = [](core_byte_sink &sink) { return core_byte_sink_write(&sink, "data", 4) == 0; };
     const std::string missing = dir / "missing/out";
     const Case cases[] = {
         {"into a missing folder", CORE_FILE_REPLACE, missing.c_str(), whole,
@@ -238,24 +238,24 @@ TEST(FileWrite, TheReasonNamesTheStepThatFailedAndThePath) {
         {"over a folder", CORE_FILE_REPLACE, folder.c_str(), whole, "cannot open '" + folder + "': Is a directory",
          EISDIR},
         {"a producer that fails with a reason of its own", CORE_FILE_REPLACE, out.c_str(),
-         [](core_file_sink &) {
+         [](core_byte_sink &) {
              core_set_error("cannot save 'x': the encoder gave up");
              errno = EPROTO;
              return false;
          },
          "cannot save 'x': the encoder gave up", EPROTO},
         {"a producer that fails without one", CORE_FILE_REPLACE, out.c_str(),
-         [](core_file_sink &) {
+         [](core_byte_sink &) {
              errno = EDOM;
              return false;
          },
          "cannot write '" + out + "': Numerical argument out of domain", EDOM},
         {"a producer that runs out of memory", CORE_FILE_REPLACE, out.c_str(),
-         [](core_file_sink &) -> bool { throw std::bad_alloc(); }, "cannot write '" + out + "': Cannot allocate memory",
+         [](core_byte_sink &) -> bool { throw std::bad_alloc(); }, "cannot write '" + out + "': Cannot allocate memory",
          ENOMEM},
         // A folder put at the path while the new file is written stops the rename.
         {"a rename over a folder", CORE_FILE_REPLACE, taken.c_str(),
-         [&](core_file_sink &sink) { return mkdir(taken.c_str(), 0755) == 0 && whole(sink); },
+         [&](core_byte_sink &sink) { return mkdir(taken.c_str(), 0755) == 0 && whole(sink); },
          "cannot replace '" + taken + "': Is a directory", EISDIR},
         {"no path", CORE_FILE_REPLACE, nullptr, whole, "cannot write (null): Invalid argument", EINVAL},
     };
@@ -286,7 +286,7 @@ TEST(FileWrite, ANewFileThatCannotBeCreatedIsNamedByItsTemplate) {
         bool called = false;
         errno = 0;
         EXPECT_EQ(velto::write_new_file(name.data(), 4,
-                                        [&](core_file_sink &) {
+                                        [&](core_byte_sink &) {
                                             called = true;
                                             return true;
                                         }),
@@ -303,7 +303,7 @@ TEST(FileWrite, ASuccessLeavesTheReasonAsItWas) {
     vt::TempDir dir;
     core_set_error("an older reason");
     for (int mode : kModes)
-        EXPECT_EQ(velto::write_file((dir / "out").c_str(), mode, [](core_file_sink &) { return true; }), 0);
+        EXPECT_EQ(velto::write_file((dir / "out").c_str(), mode, [](core_byte_sink &) { return true; }), 0);
     EXPECT_STREQ(velto_last_error(), "an older reason");
 }
 
@@ -314,7 +314,7 @@ TEST(FileWrite, FreshReplacesAPlantedLinkWithoutWritingThroughIt) {
     ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
     const Writes w({100});
     ASSERT_EQ(velto::write_file(path.c_str(), CORE_FILE_FRESH,
-                                [&](core_file_sink &sink) { return w.into(sink) == std::vector<int>{0}; }),
+                                [&](core_byte_sink &sink) { return w.into(sink) == std::vector<int>{0}; }),
               0);
     EXPECT_TRUE(is_regular(path));
     EXPECT_TRUE(vt::read_file(path) == w.bytes);
@@ -326,7 +326,7 @@ TEST(FileWrite, AFileThatCannotBeOpenedIsNeverProduced) {
     for (int mode : kModes) {
         bool called = false;
         EXPECT_EQ(velto::write_file((dir / "missing/out").c_str(), mode,
-                                    [&](core_file_sink &) {
+                                    [&](core_byte_sink &) {
                                         called = true;
                                         return true;
                                     }),

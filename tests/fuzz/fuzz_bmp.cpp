@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/byte_source.h"
 #include "raster/bmp_read.h"
 #include "veltosdk.h"
 

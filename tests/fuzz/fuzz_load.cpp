@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/byte_source.h"
 #include "core/error.h"
 #include "raster/bmp_read.h"
 #include "raster/canvas.h"

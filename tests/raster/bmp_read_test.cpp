@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/byte_source.h"
 #include "raster/bmp_read.h"
 #include "raster/canvas.h"
 #include "support/test_support.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_source.h"
 #include "raster/bmp_read.h"
 #include "raster/canvas.h"
 #include "raster/pen.h"

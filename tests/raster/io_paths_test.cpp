@@ -280,12 +280,12 @@ TEST(IoPaths, TheFileSinkWritesExactlyTheBytesGivenWhateverTheirLengths) {
                                                                    : g.in(0, 300000)));
         }
         const std::string path = dir / "sink.bin";
-        const int rc = velto::write_file(path.c_str(), CORE_FILE_REPLACE, [&](core_file_sink &sink) {
+        const int rc = velto::write_file(path.c_str(), CORE_FILE_REPLACE, [&](core_byte_sink &sink) {
             for (std::size_t n : lengths) {
                 std::vector<uint8_t> bytes(n);
                 for (uint8_t &b : bytes) b = g.byte();
                 want.insert(want.end(), bytes.begin(), bytes.end());
-                if (core_sink_write(&sink, bytes.data(), n) != 0) return false;
+                if (core_byte_sink_write(&sink, bytes.data(), n) != 0) return false;
             }
             return true;
         });

@@ -194,7 +194,7 @@ TEST(SceneErrors, FilesThatDoNotLoadAreNamedWithTheirPaths) {
          "1:74 elements[0].resource: cannot draw '" + root +
              "/Icons/text.bmp': not an uncompressed 24- or 32-bit BMP picture"},
         {"a resource over 1 GiB", s(R"({"type": "picture", "resource": "huge.bmp", "x": 0, "y": 0})"),
-         "1:74 elements[0].resource: cannot read '" + root + "/Icons/huge.bmp': larger than 1 GiB"},
+         "1:74 elements[0].resource: cannot open '" + root + "/Icons/huge.bmp': larger than 1 GiB"},
         {"a resource outside the folder", s(R"({"type": "picture", "resource": "../UI/ocean.json", "x": 0, "y": 0})"),
          "1:74 elements[0].resource: the name '../UI/ocean.json' leaves the resource folder"},
         {"missing picture of an image widget", s(R"({"widget": "image", "name": "gone", "x": 0, "y": 0})"),

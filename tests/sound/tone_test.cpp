@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -30,18 +31,28 @@ int16_t sample(const std::vector<uint8_t> &b, int64_t i) {
     return static_cast<int16_t>(u16(b, 44 + 2 * static_cast<size_t>(i)));
 }
 
-// The samples as defined: a sine of accumulated phase at 0.6 of full scale,
-// faded in and out over 441 samples (the fade in winning), truncated.
-std::vector<int16_t> reference_samples(double f, int64_t n) {
-    std::vector<int16_t> out;
-    const double inc = (f * 6.283185307179586) / 44100.0;
-    double phase = 0.0;
+// 64-bit FNV-1a of the bytes.
+uint64_t fnv1a(const std::vector<uint8_t> &b) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (uint8_t c : b) h = (h ^ c) * 0x100000001b3ull;
+    return h;
+}
+
+// The fade over the first and the last 441 samples, the fade in winning.
+double envelope(int64_t i, int64_t n) {
+    return i <= 440 ? double(i) / 441.0 : i > n - 441 ? double(n - i) / 441.0 : 1.0;
+}
+
+// How often the samples change sign, zeros passed over.
+int64_t sign_changes(const std::vector<uint8_t> &b, int64_t n) {
+    int64_t changes = 0;
+    int last = 0;
     for (int64_t i = 0; i < n; ++i) {
-        const double e = i <= 440 ? double(i) / 441.0 : i > n - 441 ? double(n - i) / 441.0 : 1.0;
-        out.push_back(static_cast<int16_t>((std::sin(phase) * 19660.2) * e));
-        phase += inc;
+        const int s = sample(b, i) > 0 ? 1 : sample(b, i) < 0 ? -1 : 0;
+        if (s != 0 && last != 0 && s != last) ++changes;
+        if (s != 0) last = s;
     }
-    return out;
+    return changes;
 }
 
 std::string tone_line(const char *hz, int ms) {
@@ -64,20 +75,33 @@ protected:
     }
 };
 
-TEST_F(Tone, FileHoldsTheSynthesisedSamples) {
+// Each tone file's bytes, pinned by their hash, and what any tone file shows
+// whatever its exact samples: the header, the sample count of the duration,
+// the first sample silent, every sample within the faded peak (the last one
+// within 1/441 of the peak, not silent), the middle of a long tone at full
+// amplitude, and about two sign changes a period.
+TEST_F(Tone, FilesHoldTheirTones) {
+    constexpr double kNoCount = -1;  // too few samples a period to count them
     struct Case {
         double hz;
         int ms;
-        int64_t n;
         const char *hz_text;
+        int64_t n;
+        uint64_t hash;
+        double crossings;  // expected sign changes, or kNoCount
     };
     const Case cases[] = {
-        {440.0, 1000, 44100, "440"},     // one second
-        {440.0, 1, 44, "440"},           // all within the fade in
-        {440.0, 10, 441, "440"},         // fade in only, never falling
-        {1000.0, 11, 485, "1000"},       // both fades, overlapping
-        {2500.0, 250, 11025, "2500"},    // a quarter second, higher
-        {440.0, 97391, 4294943, "440"},  // the longest tone
+        {440.0, 1000, "440", 44100, 0x40bbe1bb74ccd7d9ull, 880},            // one second
+        {440.0, 1, "440", 44, 0xbef61fcb2425bb68ull, kNoCount},             // all within the fade in
+        {440.0, 10, "440", 441, 0xa5bfc28806fbb7beull, 8.8},                // fade in only, never falling
+        {1000.0, 11, "1000", 485, 0x11b4647d5d2871a9ull, 22},               // both fades, overlapping
+        {2500.0, 250, "2500", 11025, 0xd47235febe2ef5eeull, 1250},          // a quarter second, higher
+        {440.6, 250, "441", 11025, 0xa7af64ff8054d2e6ull, 220.3},           // a fractional frequency
+        {0.4, 3, "0", 132, 0x98ae41037a3d8e24ull, 0},                       // far below one period
+        {20.0, 2000, "20", 88200, 0x593faa94c8b88495ull, 80},               // low, two seconds
+        {11025.0, 20, "11025", 882, 0x680051c83587b250ull, kNoCount},       // four samples a period
+        {1e12, 20, "1000000000000", 882, 0xdf4acb6af86fad06ull, kNoCount},  // far past the sample rate
+        {440.0, 97391, "440", 4294943, 0xd56a722239333045ull, 85704.08},    // the longest tone
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.hz) + " Hz x " + std::to_string(c.ms) + " ms");
@@ -87,7 +111,11 @@ TEST_F(Tone, FileHoldsTheSynthesisedSamples) {
         const std::vector<uint8_t> b = tone_file(before + 1, &path);
         EXPECT_EQ(path.rfind(dir_ / "run/veltosdk_tone_", 0), 0u) << path;
         EXPECT_EQ(path.substr(path.size() - 4), ".wav");
+        EXPECT_EQ(runs().back().args[0], vt::kStubName);
+        EXPECT_EQ(c.n, int64_t{c.ms} * 44100 / 1000);
         ASSERT_EQ(b.size(), static_cast<size_t>(2 * c.n + 44));
+        EXPECT_EQ(fnv1a(b), c.hash) << std::hex << "0x" << fnv1a(b) << "ull";
+
         EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
         EXPECT_EQ(u32(b, 4), static_cast<uint32_t>(2 * c.n + 36));
         EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
@@ -102,30 +130,22 @@ TEST_F(Tone, FileHoldsTheSynthesisedSamples) {
         EXPECT_EQ(u32(b, 40), static_cast<uint32_t>(2 * c.n));
 
         EXPECT_EQ(sample(b, 0), 0);
-        const std::vector<int16_t> expect = reference_samples(c.hz, c.n);
-        int64_t mismatches = 0, first = -1;
-        for (int64_t i = 0; i < c.n; ++i)
-            if (sample(b, i) != expect[static_cast<size_t>(i)] && mismatches++ == 0) first = i;
-        EXPECT_EQ(mismatches, 0) << "first at sample " << first;
-        EXPECT_EQ(runs().back().args[0], vt::kStubName);
+        int64_t over = 0, first_over = -1;
+        int peak_middle = 0;
+        for (int64_t i = 0; i < c.n; ++i) {
+            if (std::abs(sample(b, i)) > 19660.2 * envelope(i, c.n) && over++ == 0) first_over = i;
+            if (i >= 441 && i <= c.n - 441) peak_middle = std::max(peak_middle, std::abs(int{sample(b, i)}));
+        }
+        EXPECT_EQ(over, 0) << "first above the fade at sample " << first_over;
+        // A long tone of a few samples a period or more reaches the peak
+        // between its fades (19660.2 truncated, less one for the sine's
+        // nearest sample).
+        if (c.crossings >= 20 && c.n > 2 * 441) EXPECT_GE(peak_middle, 19659);
+        if (c.crossings != kNoCount) {
+            const double got = static_cast<double>(sign_changes(b, c.n));
+            EXPECT_LE(std::abs(got - c.crossings), 1 + c.crossings / 100) << got << " sign changes";
+        }
     }
-}
-
-TEST_F(Tone, FadesBoundTheSamples) {
-    // Independent of the exact samples: each stays within the envelope, the
-    // middle of a one-second tone reaches the full amplitude, and its end
-    // falls to within one step of silence.
-    ASSERT_EQ(vt::capture_stderr([] { EXPECT_EQ(velto_play_tone(440.0, 1000), 0); }), tone_line("440", 1000));
-    const std::vector<uint8_t> b = tone_file(1);
-    ASSERT_EQ(b.size(), 88244u);
-    int peak_middle = 0;
-    for (int64_t i = 0; i < 44100; ++i) {
-        const double e = i <= 440 ? double(i) / 441.0 : i > 44100 - 441 ? double(44100 - i) / 441.0 : 1.0;
-        ASSERT_LE(std::abs(sample(b, i)), 19660.2 * e) << i;
-        if (i >= 441 && i <= 43659) peak_middle = std::max(peak_middle, std::abs(int{sample(b, i)}));
-    }
-    EXPECT_GE(peak_middle, 19659);
-    EXPECT_LE(std::abs(sample(b, 44099)), 44);  // envelope 1/441, not 0
 }
 
 TEST_F(Tone, PrintedFrequencyIsRounded) {

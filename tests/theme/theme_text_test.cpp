@@ -242,7 +242,7 @@ TEST_F(ThemeText, LoadFileTakesRegularFilesOfAtMost64KiB) {
     const Case cases[] = {
         {dir_ / "missing", ENOENT, "cannot load '" + (dir_ / "missing") + "': No such file or directory"},
         {folder, EISDIR, "cannot load '" + folder + "': Is a directory"},
-        {fifo, ENOENT, "cannot load '" + fifo + "': No such file or directory"},  // counts as absent
+        {fifo, ENOENT, "cannot load '" + fifo + "': not a regular file"},  // counts as absent
         {big, EFBIG, "cannot load '" + big + "': larger than the 65536 bytes a theme file may have"},
     };
     for (const Case &k : cases) {
