@@ -9,6 +9,7 @@
 #include "core/file_read.h"
 #include "core/state.h"
 #include "icons/icons.h"
+#include "core/byte_source.h"
 #include "raster/bmp_read.h"
 #include "raster/font.h"
 
