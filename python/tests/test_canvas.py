@@ -7,6 +7,8 @@ import pytest
 import veltosdk
 from veltosdk import Canvas, Color, VeltoError
 
+from conftest import needs_png
+
 RED = Color(255, 0, 0)
 BLUE = "#0000ff"
 
@@ -153,6 +155,7 @@ def test_wrap_draws_into_python_memory():
         Canvas.wrap(bytearray(10), 3, 2)
 
 
+@needs_png
 def test_files_and_encoders_round_trip(tmp_path):
     rng = random.Random(7)
     c = Canvas(9, 5)
