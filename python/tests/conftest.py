@@ -21,10 +21,10 @@ def _works(call):
 
 # What the kit was built with: a build without scenes (VELTO_SCENES=OFF) or PNG files (VELTO_PNG=OFF) fails
 # those calls, and the tests of them are skipped with the reason.
+HAVE_PNG = _works(lambda: veltosdk.Canvas(1, 1).encode_png())
 needs_scenes = pytest.mark.skipif(not _works(lambda: veltosdk.Scene.parse('{"width": 1, "height": 1, "elements": []}')),
                                   reason="the kit was built without scenes (VELTO_SCENES=OFF)")
-needs_png = pytest.mark.skipif(not _works(lambda: veltosdk.Canvas(1, 1).encode_png()),
-                               reason="the kit was built without PNG files (VELTO_PNG=OFF)")
+needs_png = pytest.mark.skipif(not HAVE_PNG, reason="the kit was built without PNG files (VELTO_PNG=OFF)")
 
 
 @pytest.fixture

@@ -7,7 +7,7 @@ import pytest
 import veltosdk
 from veltosdk import Canvas, Color, VeltoError
 
-from conftest import needs_png
+from conftest import HAVE_PNG, needs_png
 
 RED = Color(255, 0, 0)
 BLUE = "#0000ff"
@@ -54,9 +54,10 @@ def test_failures_raise_with_the_kits_reason(tmp_path):
         Canvas.load(missing)
     with pytest.raises(VeltoError, match="not a BMP or PNG"):
         Canvas.load_memory(b"hello")
-    with pytest.raises(VeltoError) as caught:
-        Canvas(2, 2).save_png(tmp_path / "no folder" / "x.png")
-    assert str(caught.value) == veltosdk.last_error() and "x.png" in str(caught.value)
+    if HAVE_PNG:  # without PNG files every PNG save fails for that reason alone
+        with pytest.raises(VeltoError) as caught:
+            Canvas(2, 2).save_png(tmp_path / "no folder" / "x.png")
+        assert str(caught.value) == veltosdk.last_error() and "x.png" in str(caught.value)
     with pytest.raises(VeltoError, match="different sizes"):
         Canvas(2, 2).compare(Canvas(3, 2))
 
