@@ -5,11 +5,11 @@
 # their ratio, and checks that both folders hold the same files. A benchmark,
 # not a test: nothing here fails on a time.
 #
-#   bash bench/render_parallel.sh            (uses build/tools/velto/velto)
+#   bash bench/render_parallel.sh            (uses build/bin/velto)
 #   VELTO=/path/to/velto bash bench/render_parallel.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-velto=${VELTO:-$root/build/tools/velto/velto}
+velto=${VELTO:-$root/build/bin/velto}
 scenes=${SCENES:-200}
 if [ ! -x "$velto" ]; then
   echo "no velto at $velto: build it first (cmake -S . -B build && cmake --build build --target velto)" >&2

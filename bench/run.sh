@@ -43,7 +43,7 @@ for arg in "$@"; do
 done
 
 # ---- packages -------------------------------------------------------------------
-packages=(cmake g++ pkg-config python3 libbenchmark-dev
+packages=(cmake make g++ pkg-config python3 libbenchmark-dev libjsoncpp-dev
           libgd-dev libcairo2-dev libpixman-1-dev libagg-dev libsdl2-dev libsdl2-gfx-dev libstb-dev
           libpng-dev libspng-dev libsdl2-image-dev libdeflate-dev)
 [ "$callgrind" = 1 ] && packages+=(valgrind)

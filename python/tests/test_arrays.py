@@ -5,6 +5,8 @@ import pytest
 
 from veltosdk import Canvas, Color
 
+from conftest import needs_png
+
 numpy = pytest.importorskip("numpy")
 
 
@@ -41,6 +43,7 @@ def test_the_array_keeps_the_canvas_alive():
     assert ref().pixel_get(1, 1) == (7, 7, 7, 7)
 
 
+@needs_png
 def test_pillow_round_trip(tmp_path):
     Image = pytest.importorskip("PIL.Image")
     c = Canvas(5, 3)

@@ -7,6 +7,8 @@ import pytest
 import veltosdk
 from veltosdk import Canvas, Color, VeltoError
 
+from conftest import HAVE_PNG, needs_png
+
 RED = Color(255, 0, 0)
 BLUE = "#0000ff"
 
@@ -52,9 +54,10 @@ def test_failures_raise_with_the_kits_reason(tmp_path):
         Canvas.load(missing)
     with pytest.raises(VeltoError, match="not a BMP or PNG"):
         Canvas.load_memory(b"hello")
-    with pytest.raises(VeltoError) as caught:
-        Canvas(2, 2).save_png(tmp_path / "no folder" / "x.png")
-    assert str(caught.value) == veltosdk.last_error() and "x.png" in str(caught.value)
+    if HAVE_PNG:  # without PNG files every PNG save fails for that reason alone
+        with pytest.raises(VeltoError) as caught:
+            Canvas(2, 2).save_png(tmp_path / "no folder" / "x.png")
+        assert str(caught.value) == veltosdk.last_error() and "x.png" in str(caught.value)
     with pytest.raises(VeltoError, match="different sizes"):
         Canvas(2, 2).compare(Canvas(3, 2))
 
@@ -153,6 +156,7 @@ def test_wrap_draws_into_python_memory():
         Canvas.wrap(bytearray(10), 3, 2)
 
 
+@needs_png
 def test_files_and_encoders_round_trip(tmp_path):
     rng = random.Random(7)
     c = Canvas(9, 5)

@@ -7,7 +7,7 @@ import pytest
 import veltosdk
 from veltosdk import Canvas, Scene, VeltoError
 
-from conftest import SCENES
+from conftest import SCENES, needs_png, needs_scenes
 
 SCENE = """{"width": 40, "height": 30, "theme": "light", "elements": [
   {"widget": "button", "id": "ok", "text": "OK", "x": 2, "y": 2, "w": 20, "h": 10},
@@ -20,6 +20,7 @@ def run_module(*args, **kw):
                           text=True, env=env, **kw)
 
 
+@needs_scenes
 def test_scene_queries_and_states():
     with Scene.parse(SCENE) as scene:
         assert (scene.width, scene.height, scene.widget_count) == (40, 30, 2)
@@ -40,6 +41,7 @@ def test_scene_queries_and_states():
             scene.widget_kind(-1)
 
 
+@needs_scenes
 def test_scene_failures_say_where(tmp_path):
     with pytest.raises(VeltoError, match=r"^\d+:\d+ width: "):
         Scene.parse('{"width": "wide", "height": 3, "elements": []}')
@@ -59,6 +61,8 @@ def test_sound_failures_raise_with_the_reason(resources):
     veltosdk.stop_music()
 
 
+@needs_scenes
+@needs_png
 @pytest.mark.parametrize("name", sorted(n for n in os.listdir(SCENES) if n.endswith(".json")))
 def test_render_equals_the_tool_pixel_for_pixel(name, tmp_path, velto_cli):
     scene = os.path.join(SCENES, name)
@@ -72,6 +76,7 @@ def test_render_equals_the_tool_pixel_for_pixel(name, tmp_path, velto_cli):
     assert (tmp_path / "py.png").read_bytes() == (tmp_path / "c.png").read_bytes()
 
 
+@needs_png
 def test_module_icon_and_diff_match_the_tool(tmp_path, velto_cli):
     for extra in ([], ["--detail", "#00ff00"]):
         subprocess.run([velto_cli, "icon", "music", "--size", "24", "--color", "#1e3c96", *extra, "-o",
@@ -91,6 +96,7 @@ def test_module_icon_and_diff_match_the_tool(tmp_path, velto_cli):
     assert Canvas.load(tmp_path / "d.png").compare(Canvas.load(tmp_path / "cd.png")) == 0
 
 
+@needs_scenes
 def test_module_failures_exit_2_with_the_reason(tmp_path):
     done = run_module("render", tmp_path / "none.json", tmp_path / "out.png")
     assert done.returncode == 2 and "none.json" in done.stderr and not (tmp_path / "out.png").exists()

@@ -135,11 +135,20 @@ _FUNCTIONS.update({
 
 
 def _candidates():
+    """The library to load, in order: VELTOSDK_LIBRARY alone when it is set; else the copy beside this
+    module (the wheel's), the one installed with the kit (_installed.py, written by cmake --install), and
+    whatever the loader finds."""
     path = os.environ.get("VELTOSDK_LIBRARY")
     if path:
         return [path]
     here = os.path.dirname(os.path.abspath(__file__))
     names = [os.path.join(here, "libveltosdk.so.0")]
+    try:
+        from . import _installed
+    except ImportError:
+        pass
+    else:
+        names.append(os.path.normpath(os.path.join(here, _installed.LIBDIR, "libveltosdk.so.0")))
     found = ctypes.util.find_library("veltosdk")
     if found:
         names.append(found)

@@ -106,9 +106,11 @@ VELTO_API int velto_play_sound(const char *name) {
     try {
         const std::string path = velto::resolve_resource("Sounds", name);
         if (!velto::can_open(path)) return velto::not_found(path, "[VeltoSDK] suono non trovato: ");
-        if (velto::play_system_sound(path) != 0) return -1;
+        // Logged once the file is found, before the service is asked: a file
+        // that it does not take for a sound (or that no player can play) has
+        // this line and then fails with nothing more logged.
         std::fprintf(stderr, "[VeltoSDK] suono: %s\n", velto::printable(path).c_str());
-        return 0;
+        return velto::play_system_sound(path);
     } catch (...) {
         core_set_error("velto_play_sound: out of memory");
         return -1;

@@ -66,11 +66,14 @@ TEST(CliHelp, EveryCommandTellsItsUsageOptionsExitCodesAndAnExample) {
     EXPECT_TRUE(vt::entries(dir.path()).empty());
 }
 
-TEST(CliHelp, VersionIsTheKits) {
+// The package's version (the project's, as the Debian package and the wheel
+// have it) beside the C interface's version text.
+TEST(CliHelp, VersionNamesThePackageAndTheInterface) {
     vt::TempDir dir;
     const vt::Run run = vt::velto({"--version"}, dir.path());
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.out, std::string("velto ") + velto_version() + "\n");
+    EXPECT_EQ(run.out, std::string("velto " VELTO_PACKAGE_VERSION " (interface ") + velto_version() + ")\n");
+    EXPECT_EQ(run.err, "");
 }
 
 // ---- bad input ----------------------------------------------------------------
@@ -178,7 +181,7 @@ TEST(CliBadInput, ViewWithoutAViewerSaysSo) {
     vt::TempDir dir;
     const vt::Run run = vt::velto({"view", "screen.json"}, dir.path());
     EXPECT_EQ(run.code, 2);
-    EXPECT_EQ(run.err, "velto view: this build has no viewer (SDL2 was not found at build time)\n");
+    EXPECT_EQ(run.err, "velto view: this build has no viewer (configured with VELTO_VIEWER=OFF)\n");
 }
 #endif
 

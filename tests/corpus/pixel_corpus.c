@@ -368,6 +368,23 @@ static int remove_entry(const char *path, const struct stat *st, int flag, struc
     return remove(path);
 }
 
+#ifndef VELTO_TEST_HAVE_PNG
+/* Removes the line that starts with prefix from text[0, *len), if there is one. */
+static void drop_line(char *text, size_t *len, const char *prefix) {
+    size_t at = 0, n = strlen(prefix);
+    while (at < *len) {
+        char *end = memchr(text + at, '\n', *len - at);
+        size_t next = end ? (size_t)(end - text) + 1 : *len;
+        if (next - at >= n && memcmp(text + at, prefix, n) == 0) {
+            memmove(text + at, text + next, *len - next);
+            *len -= next - at;
+            return;
+        }
+        at = next;
+    }
+}
+#endif
+
 int main(int argc, char **argv) {
     if (argc < 2) {
         fprintf(stderr, "usage: %s FIXTURES_DIR [LIST]\n", argv[0]);
@@ -399,6 +416,12 @@ int main(int argc, char **argv) {
         return 0;
     }
     const char *update = getenv("VELTO_UPDATE_GOLDEN");
+#ifndef VELTO_TEST_HAVE_PNG
+    if (update != NULL && strcmp(update, "1") == 0) {
+        fprintf(stderr, "the list is written only by a kit built with PNG files\n");
+        return 1;
+    }
+#endif
     if (update != NULL && strcmp(update, "1") == 0) {
         FILE *f = fopen(argv[2], "wb");
         int ok = f != NULL && fwrite(text_buf, 1, text_len, f) == text_len;
@@ -417,6 +440,17 @@ int main(int argc, char **argv) {
     size_t cap = 0;
     ssize_t n = getdelim(&want, &cap, '\0', f);
     fclose(f);
+#ifndef VELTO_TEST_HAVE_PNG
+    /* A kit built without PNG files writes no PNG file: that one line of the
+       list is left out, and every other is compared. */
+    if (n > 0) {
+        size_t kept = (size_t)n;
+        drop_line(want, &kept, "file.out.png ");
+        drop_line(text_buf, &text_len, "file.out.png ");
+        n = (ssize_t)kept;
+        fprintf(stderr, "file.out.png not compared: the kit was built without PNG files\n");
+    }
+#endif
     int same = n == (ssize_t)text_len && memcmp(want, text_buf, text_len) == 0;
     if (!same) {
         /* Report the first few differing lines. */

@@ -5,7 +5,10 @@
 # find_package from a C-only project (shared and static). Then packs a Debian
 # package with cpack, unpacks it into a folder, and builds and runs the
 # program against the unpacked tree through pkg-config. Every picture the
-# program writes must be the same.
+# program writes must be the same. The Python module installed with the kit
+# (and the one in the package) must load the library installed beside it
+# with no variable set. The package, veltosdk.pc and velto --version must
+# name one version.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -25,6 +28,26 @@ soname=$(objdump -p "$libdir/libveltosdk.so" | awk '/SONAME/ {print $2}')
 if grep -rq /usr/local "$libdir/pkgconfig/veltosdk.pc"; then
   echo "veltosdk.pc names the configured prefix:"; cat "$libdir/pkgconfig/veltosdk.pc"; exit 1
 fi
+
+# python_module_finds PYTHON_DIR LIBRARY_DIR: the package in PYTHON_DIR, imported
+# from elsewhere with no variable naming the library, loads the library of
+# LIBRARY_DIR and draws with it.
+python_module_finds() {
+  (cd "$work" && env -u VELTOSDK_LIBRARY -u LD_LIBRARY_PATH PYTHONPATH="$1" python3 - "$2" <<'EOF'
+import os, sys
+import veltosdk
+name = veltosdk._lib.lib._name
+assert os.path.basename(name) == "libveltosdk.so.0", name
+assert os.path.realpath(os.path.dirname(name)) == os.path.realpath(sys.argv[1]), (name, sys.argv[1])
+canvas = veltosdk.Canvas(2, 1)
+canvas.set_pixel(1, 0, (1, 2, 3))
+assert canvas.pixel_get(1, 0) == (1, 2, 3, 255)
+EOF
+  ) || { echo "the Python module in $1 does not load the library of $2"; exit 1; }
+}
+
+echo "== the Python module"
+python_module_finds "$(ls -d "$prefix"/lib*/python3/dist-packages)" "$libdir"
 
 echo "== pkg-config"
 export PKG_CONFIG_PATH="$libdir/pkgconfig"
@@ -63,7 +86,7 @@ dpkg-deb --info "$deb" | sed -n 's/^ *\(Package\|Version\|Depends\|Maintainer\):
 dpkg-deb -x "$deb" "$work/unpacked"
 echo "packed:"; (cd "$work/unpacked" && find . -type f -o -type l | sort | sed 's/^/  /')
 for f in usr/include/veltosdk.h usr/lib/libveltosdk.so usr/lib/libveltosdk.so.0 usr/lib/pkgconfig/veltosdk.pc \
-         usr/lib/cmake/VeltoSDK/VeltoSDKConfig.cmake usr/bin/velto; do
+         usr/lib/cmake/VeltoSDK/VeltoSDKConfig.cmake usr/bin/velto usr/lib/python3/dist-packages/veltosdk/_lib.py; do
   [ -e "$work/unpacked/$f" ] || { echo "the package lacks $f"; exit 1; }
 done
 depends=$(dpkg-deb --field "$deb" Depends)
@@ -79,4 +102,15 @@ cmp "$work/a.bmp" "$work/e.bmp"
 ldd "$work/unpacked/usr/bin/velto" | grep -q "=> $work/unpacked/usr/bin/../lib/libveltosdk.so.0" ||
   { echo "the packed velto does not find the packed library:"; ldd "$work/unpacked/usr/bin/velto"; exit 1; }
 "$work/unpacked/usr/bin/velto" --help >/dev/null
+python_module_finds "$work/unpacked/usr/lib/python3/dist-packages" "$work/unpacked/usr/lib"
+
+echo "== one version"
+version=$(dpkg-deb --field "$deb" Version)
+[ "$(pkg-config --modversion veltosdk)" = "$version" ] ||
+  { echo "veltosdk.pc says $(pkg-config --modversion veltosdk), the package $version"; exit 1; }
+"$work/unpacked/usr/bin/velto" --version | grep -qx "velto $version (interface 0.1.0)" ||
+  { echo "velto --version says '$("$work/unpacked/usr/bin/velto" --version)', the package $version"; exit 1; }
+grep -qx "version = \"$version\"" "$src/python/pyproject.toml" ||
+  { echo "python/pyproject.toml does not say version = \"$version\""; exit 1; }
+echo "  $version"
 echo "install check passed"

@@ -100,7 +100,7 @@ need_packages() {
 build() {
     local dir="$src/build-players/$2"
     if ! cmake -S "$src" -B "$dir" -DVELTO_PLAYER="$1" -DVELTO_BUILD_BENCH=OFF -DVELTO_BUILD_EXAMPLES=OFF \
-        -DVELTO_REAL_PLAYER_TESTS=ON >"$work/$2-build.log" 2>&1 ||
+        -DVELTO_PYTHON_TESTS=OFF -DVELTO_API_DOCS_TEST=OFF -DVELTO_REAL_PLAYER_TESTS=ON >"$work/$2-build.log" 2>&1 ||
         ! cmake --build "$dir" --target test_players -j2 >>"$work/$2-build.log" 2>&1; then
         tail -30 "$work/$2-build.log" >&2
         return 1

@@ -22,6 +22,10 @@ int check_scenes(const std::filesystem::path &folder,
         SCOPED_TRACE(entry.path().filename().string());
         ++scenes;
         st::Scene scene(velto_scene_load(entry.path().c_str()));
+#ifndef VELTO_TEST_HAVE_PNG
+        // A scene with a PNG picture cannot load in a kit built without PNG files.
+        if (scene == nullptr && std::string(velto_last_error()).find("without PNG support") != std::string::npos) continue;
+#endif
         EXPECT_NE(scene, nullptr) << velto_last_error();
         if (scene == nullptr) continue;
         vt::Canvas got(velto_scene_render(scene.get()));

@@ -168,8 +168,9 @@ TEST_F(Players, HostThatIgnoresSigchldDoesNotHangAnyCall) {
     ASSERT_EQ(sigaction(SIGCHLD, &old, nullptr), 0);
 }
 
-// Every call that would start a player fails when none can be started:
-// nothing is logged as playing and no child is left.
+// Every call that would start a player fails when none can be started and
+// leaves no child. Music and tones log nothing; a sound effect has logged its
+// file as found before the system-sound service tried to play it.
 TEST_F(Players, APlayerThatCannotStartFailsEveryCall) {
     vt::write_file(music("song.mp3"), {1});
     const std::string not_executable = dir_ / "not-executable";
@@ -181,7 +182,8 @@ TEST_F(Players, APlayerThatCannotStartFailsEveryCall) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         velto::set_player_program(c.program.c_str());
-        EXPECT_EQ(vt::capture_stderr([] { EXPECT_EQ(velto_play_sound("beep"), -1); }), "");
+        EXPECT_EQ(vt::capture_stderr([] { EXPECT_EQ(velto_play_sound("beep"), -1); }),
+                  "[VeltoSDK] suono: " + sounds("beep.wav") + "\n");
         EXPECT_EQ(vt::capture_stderr([] { EXPECT_EQ(velto_play_music("song"), -1); }), "");
         EXPECT_EQ(vt::capture_stderr([] { EXPECT_EQ(velto_play_tone(440.0, 10), -1); }), "");
         EXPECT_TRUE(vt::child_processes().empty());

@@ -56,9 +56,9 @@ TEST_F(Effects, FailuresAreLoggedAsTheCallsReachThem) {
         {nullptr, ""},
         {"nothing", "[VeltoSDK] suono non trovato: " + sounds("nothing") + "\n"},  // no extension matched
         {"gone.wav", "[VeltoSDK] suono non trovato: " + sounds("gone.wav") + "\n"},
-        // Found, but not a sound the service can create: not logged as played.
-        {"picture", ""},
-        {"empty", ""},
+        // Found, so logged, but not a sound the service can create.
+        {"picture", "[VeltoSDK] suono: " + sounds("picture.bmp") + "\n"},
+        {"empty", "[VeltoSDK] suono: " + sounds("empty.wav") + "\n"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(vt::capture_stderr([&] { EXPECT_EQ(velto_play_sound(c.name), -1); }), c.log)

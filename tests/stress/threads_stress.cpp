@@ -280,7 +280,9 @@ void draw_thread(int id, const velto_canvas *reference, const std::string &out) 
         expect(same_pixels(c, reference), "the picture differs from the one painted alone", id);
         expect(velto_canvas_save_bmp(c, (base + ".bmp").c_str()) == 0, "velto_canvas_save_bmp", id);
         expect(velto_canvas_save_bmp_rgba(c, (base + "_rgba.bmp").c_str()) == 0, "velto_canvas_save_bmp_rgba", id);
+#ifdef VELTO_TEST_HAVE_PNG
         expect(velto_canvas_save_png(c, (base + ".png").c_str()) == 0, "velto_canvas_save_png", id);
+#endif
         velto_canvas_destroy(c);
 
         // Its own theme file, written into whichever root is current; both have a UI folder.

@@ -78,7 +78,7 @@ fail() {
 ok() { echo "  ok: $*"; }
 
 for tool in Xvfb xdotool xwd; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (Debian packages: xvfb, xdotool, x11-apps)"
+    command -v "$tool" >/dev/null || fail "$tool is missing (Debian packages: xvfb, xdotool, x11-apps; tools/install-deps.sh --ci installs them)"
 done
 /usr/bin/python3 -c "import PIL" 2>/dev/null || fail "Debian's python3 with Pillow is missing (Debian package: python3-pil)"
 
@@ -91,11 +91,11 @@ else
         tail -30 "$work/build.log" >&2
         fail "velto did not build"
     fi
-    velto=$src/build-viewer/tools/velto/velto
+    velto=$src/build-viewer/bin/velto
 fi
 [ -x "$velto" ] || fail "$velto is not a program"
 "$velto" view --help >"$work/help.txt" 2>&1 || fail "velto view --help failed: $(head -3 "$work/help.txt")"
-grep -q 'has no viewer' "$work/help.txt" && fail "$velto was built without the viewer (is libsdl2-dev installed?)"
+grep -q 'has no viewer' "$work/help.txt" && fail "$velto was built without the viewer (configured with VELTO_VIEWER=OFF)"
 
 # ---- the command line -----------------------------------------------------------
 

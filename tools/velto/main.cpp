@@ -17,7 +17,7 @@ const char kViewHelp[] =
     "Usage: velto view SCENE [--zoom N]\n"
     "\n"
     "Shows a scene file in a window, each scene pixel N x N screen pixels.\n"
-    "This build has no viewer: SDL2 was not found when it was built.\n"
+    "This build has no viewer: it was configured with VELTO_VIEWER=OFF.\n"
     "\n"
     "Options:\n"
     "  --zoom N    the size of a scene pixel on the screen\n"
@@ -39,7 +39,7 @@ int view_main(int argc, char **argv) {
         std::fputs(kViewHelp, stdout);
         return cli::kSuccess;
     }
-    std::fputs("velto view: this build has no viewer (SDL2 was not found at build time)\n", stderr);
+    std::fputs("velto view: this build has no viewer (configured with VELTO_VIEWER=OFF)\n", stderr);
     return cli::kFailure;
 #endif
 }
@@ -81,7 +81,7 @@ void print_help() {
         "\n"
         "Options:\n"
         "  -h, --help  show this help\n"
-        "  --version   print the kit's version\n"
+        "  --version   print the package's version and the C interface's\n"
         "\n"
         "Exit codes (of every command):\n"
         "  0  success\n"
@@ -108,7 +108,7 @@ int dispatch(int argc, char **argv) {
         return cli::kSuccess;
     }
     if (std::strcmp(first, "--version") == 0) {
-        std::printf("velto %s\n", velto_version());
+        std::printf("velto %s (interface %s)\n", VELTO_PACKAGE_VERSION, velto_version());
         return cli::kSuccess;
     }
     if (std::strcmp(first, "help") == 0) {
