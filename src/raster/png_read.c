@@ -149,7 +149,7 @@ static void read_format(png_structp png, png_infop info, raster_png_format *f) {
 }
 
 /* Everything that may end in the library's longjmp. d->raw is freed by the caller. */
-static void read_picture(decoder *d, png_structp png, png_infop info) {
+static void decode_picture(decoder *d, png_structp png, png_infop info) {
     const raster_png_reader *r = d->reader;
     png_uint_32 width, height;
     int depth, color_type, interlace, rc;
@@ -240,7 +240,7 @@ static int decode(decoder *d) {
     if (info == NULL)
         fail(d, RASTER_PNG_NO_MEMORY, "");
     else if (setjmp(png_jmpbuf(png)) == 0)
-        read_picture(d, png, info);
+        decode_picture(d, png, info);
     free(d->raw);
     d->raw = NULL;
     png_destroy_read_struct(&png, &info, NULL);

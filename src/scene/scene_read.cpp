@@ -131,7 +131,7 @@ public:
         if (!scratch_) throw std::bad_alloc();
     }
 
-    void read(const Json::Value &root);
+    void read_document(const Json::Value &root);
 
 private:
     std::string_view text_;
@@ -270,7 +270,7 @@ private:
     std::shared_ptr<const std::string> bitmap(const Json::Value &v, const std::string &path);
 };
 
-void Reader::read(const Json::Value &root) {
+void Reader::read_document(const Json::Value &root) {
     expect_object(root, "");
     static constexpr const char *kKeys[] = {"$schema", "width", "height", "theme", "background", "elements"};
     only_keys(root, "", kKeys);
@@ -602,7 +602,7 @@ std::unique_ptr<velto_scene> read_scene(std::string_view text, const std::string
     }
     auto scene = std::make_unique<velto_scene>();
     try {
-        Reader(text, folder, *scene).read(root);
+        Reader(text, folder, *scene).read_document(root);
     } catch (const Fault &fault) {
         error = fault.message;
         return nullptr;
