@@ -10,6 +10,7 @@
 
 #include "core/error.h"
 #include "raster/canvas.h"
+#include "raster/reference/reference.h"
 
 namespace {
 
@@ -166,6 +167,7 @@ VELTO_API velto_color *velto_canvas_pixels(velto_canvas *canvas) {
 
 VELTO_API void velto_canvas_clear(velto_canvas *canvas, velto_color color) {
     if (canvas == nullptr) return;
+    if (velto::plain_rules()) return velto::reference::clear(canvas, color);
     const velto::ClipBox &b = canvas->clip;
     velto::fill_box(canvas, b.left, b.top, int64_t{b.right} - 1, int64_t{b.bottom} - 1, color);
 }
