@@ -235,11 +235,8 @@ void blocks_of_text(velto_canvas *c, const std::string &text, int64_t x, int64_t
 TEST(PlainRules, ScaledTextIsTheBlocksOfTheUnscaledGlyphs) {
     vt::Random g(6);
     vt::Twins twins(vt::padded_layout(41, 29));
-    static const std::string extra = "\n\x01\x1f\x7f\x80\xff";
     for (int i = 0; i < 2000; ++i) {
-        std::string text(static_cast<std::size_t>(g.in(0, 8)), ' ');
-        for (char &ch : text)
-            ch = g.one_in(5) ? extra[static_cast<std::size_t>(g.in(0, 5))] : static_cast<char>(g.in(32, 126));
+        const std::string text = g.text(8);
         const int scale = static_cast<int>(g.in(0, 8)), x = g.coord(-100, 40), y = g.coord(-65, 35);
         twins.fill(g);
         ASSERT_TRUE(twins.same(vt::on_target(

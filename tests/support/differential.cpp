@@ -24,7 +24,7 @@ std::string hex(velto_color c) {
 // ---- layouts ------------------------------------------------------------------
 
 int Layout::wrap(const std::string &name, std::size_t at, int w, int h, int stride) {
-    parts_.push_back({name, -1, 0, 0, w, h, stride, at});
+    parts_.push_back({name, -1, w, h, stride, at, {0, 0, 0, 0}});
     return static_cast<int>(parts_.size()) - 1;
 }
 
@@ -34,8 +34,13 @@ int Layout::view(const std::string &name, int of, int x, int y, int w, int h) {
     const int64_t x1 = std::min<int64_t>(int64_t{x} + w, p.w) - 1, y1 = std::min<int64_t>(int64_t{y} + h, p.h) - 1;
     const bool meets = w > 0 && h > 0 && x0 <= x1 && y0 <= y1;
     const std::size_t at = meets ? p.at + static_cast<std::size_t>(y0 * p.stride + x0) : p.at;
-    parts_.push_back({name, of, x, y, meets ? static_cast<int>(x1 - x0 + 1) : 0,
-                      meets ? static_cast<int>(y1 - y0 + 1) : 0, p.stride, at});
+    parts_.push_back({name,
+                      of,
+                      meets ? static_cast<int>(x1 - x0 + 1) : 0,
+                      meets ? static_cast<int>(y1 - y0 + 1) : 0,
+                      p.stride,
+                      at,
+                      {x, y, w, h}});
     return static_cast<int>(parts_.size()) - 1;
 }
 
@@ -139,8 +144,12 @@ Twins::Twins(Layout layout) : layout_(std::move(layout)), memory_(new Memory) {
     for (auto [side, mem] : {std::pair{&tested_, &memory_->tested}, std::pair{&rule_, &memory_->rule}}) {
         for (const Layout::Part &p : layout_.parts()) {
             velto_canvas *c = p.of < 0 ? velto_canvas_wrap(mem->data() + p.at, p.w, p.h, p.stride)
-                                       : velto_canvas_view((*side)[p.of], p.x, p.y, p.w, p.h);
-            if (c == nullptr) ADD_FAILURE() << "cannot make " << p.name << ": " << velto_last_error();
+                                       : velto_canvas_view((*side)[p.of], p.view[0], p.view[1], p.view[2], p.view[3]);
+            if (c == nullptr)
+                ADD_FAILURE() << "cannot make " << p.name << ": " << velto_last_error();
+            else if (velto_canvas_width(c) != p.w || velto_canvas_height(c) != p.h ||
+                     velto_canvas_pixels(c) != mem->data() + p.at)
+                ADD_FAILURE() << p.name << " is not where the layout has it";
             side->canvases_.push_back(c);
         }
         side->target_ = layout_.target();

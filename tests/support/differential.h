@@ -33,8 +33,9 @@ public:
     struct Part {
         std::string name;
         int of;  // the part it is a view of, or -1 for wrapped memory
-        int x, y, w, h, stride;
+        int w, h, stride;
         std::size_t at;  // where its pixel (0, 0) lies in the memory
+        int view[4];     // a view's rectangle x, y, w, h as asked for
     };
 
     // w x h pixels at `at`, rows stride apart.

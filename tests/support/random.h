@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "veltosdk.h"
 
@@ -52,6 +53,16 @@ public:
         else if (c.a == 0)
             c.a = 1;
         return c;
+    }
+
+    // Up to max_length bytes of text: printable ones, and one in five a
+    // newline or a byte without a glyph.
+    std::string text(int64_t max_length) {
+        static const char kOther[] = "\n\x01\x1f\x7f\x80\xff";
+        std::string s(static_cast<std::size_t>(in(0, max_length)), ' ');
+        for (char &ch : s)
+            ch = one_in(5) ? kOther[in(0, sizeof kOther - 2)] : static_cast<char>(in(32, 126));
+        return s;
     }
 
 private:
