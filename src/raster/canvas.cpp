@@ -1,5 +1,6 @@
 // Canvas creation, clearing and per-pixel access; canvases over the caller's
-// memory and views onto other canvases.
+// memory and views onto other canvases. Clearing's plain rule, every pixel
+// of the clip box through plot, is velto::reference::clear.
 #include <algorithm>
 #include <cstdlib>
 #include <new>

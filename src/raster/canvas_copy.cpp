@@ -1,5 +1,9 @@
 // Copying between canvases, comparing them and hashing one.
 //
+// The plain rules of the blits and of the comparison read every pixel into
+// a temporary before they write one: velto::reference::blit and compare
+// (raster/reference/copy.cpp), taken with VELTO_PLAIN=1.
+//
 // Source and destination may share pixels (a canvas and itself, a view and
 // its parent, two views of one canvas): a copy gives what a copy through a
 // temporary would. When both have the same stride, every source pixel moves

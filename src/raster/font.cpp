@@ -1,4 +1,7 @@
-// The built-in 5x7 font and text drawing.
+// The built-in 5x7 font and text drawing. The plain rules of the two text
+// calls, glyph bit by glyph bit from kFont, are velto::reference::text and
+// text_scaled (raster/reference/text.cpp); VELTO_PLAIN=1 makes the calls
+// take them.
 #include <algorithm>
 #include <climits>
 #include <cstddef>

@@ -1,6 +1,11 @@
 // The six shape primitives. Coordinates from the caller are widened to 64
 // bits before any sum or product, so no argument value can overflow; inside
 // the 32-bit range the pixels are those of the plain integer algorithms.
+//
+// Their plain rules are velto::reference::rect, fill_rect, circle,
+// fill_circle and fill_triangle (raster/reference/shapes.cpp), which decide
+// each pixel on its own from the same definitions; VELTO_PLAIN=1 makes each
+// entry point take them instead.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
