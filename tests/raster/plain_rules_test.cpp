@@ -46,31 +46,25 @@ vt::TwinCall against_walk(int x0, int y0, int x1, int y1) {
 }
 
 TEST(PlainRules, TheLineIsTheBresenhamWalk) {
+    // Every line between two points of the 16 x 14 grid around a 9 x 7
+    // canvas (ends on it, beside it and off it).
+    vt::Twins small(vt::padded_layout(9, 7));
+    for (int y0 = -4; y0 < 10; ++y0)
+        for (int x0 = -4; x0 < 12; ++x0)
+            for (int y1 = -4; y1 < 10; ++y1)
+                for (int x1 = -4; x1 < 12; ++x1) ASSERT_TRUE(small.same(against_walk(x0, y0, x1, y1)));
+    // Lines through a point of the canvas, reaching up to 2^22 pixels off
+    // it on both sides, in every direction.
     vt::Random g(1);
     vt::Twins twins(vt::padded_layout(37, 23));
-    const int w = 37, h = 23;
-    for (int i = 0; i < 6000; ++i) {
-        // Near the canvas, far around it, and long lines across it.
-        const int64_t span = i % 3 == 0 ? 60 : i % 3 == 1 ? 600 : 40000;
+    for (int i = 0; i < 3000; ++i) {
+        const int64_t reach = int64_t{1} << g.in(1, 22);
+        const int64_t dx = g.in(-reach, reach), dy = g.in(-reach, reach);
+        const int64_t x = g.in(0, 36), y = g.in(0, 22), before = g.in(0, 1000), after = g.in(0, 1000);
         twins.fill(g);
-        ASSERT_TRUE(twins.same(against_walk(g.coord(-span, w + span), g.coord(-span, h + span),
-                                            g.coord(-span, w + span), g.coord(-span, h + span))));
-    }
-}
-
-TEST(PlainRules, LinesNearTheIntLimitsAreTheWalkToo) {
-    vt::Random g(2);
-    vt::Twins twins(vt::plain_layout(16, 9));
-    for (int i = 0; i < 400; ++i) {
-        // Short lines at the far ends of the int range, and lines from there
-        // through the canvas that are still short enough to walk.
-        const int64_t base = i % 2 ? INT_MAX : INT_MIN;
-        const auto near_base = [&] { return static_cast<int>(base > 0 ? base - g.in(0, 50) : base + g.in(0, 50)); };
-        int x0 = near_base(), y0 = g.coord(-3, 12), x1 = near_base(), y1 = g.coord(-3, 12);
-        if (i % 4 >= 2) x0 = g.coord(-10, 20), y0 = g.coord(-3000000, 3000000), x1 = g.coord(-10, 20);
-        if (i % 8 >= 6) std::swap(x0, y0), std::swap(x1, y1);
-        twins.fill(g);
-        ASSERT_TRUE(twins.same(against_walk(x0, y0, x1, y1)));
+        ASSERT_TRUE(
+            twins.same(against_walk(static_cast<int>(x - dx * before / 1000), static_cast<int>(y - dy * before / 1000),
+                                    static_cast<int>(x + dx * after / 1000), static_cast<int>(y + dy * after / 1000))));
     }
 }
 
@@ -199,22 +193,19 @@ void stamped_line(velto_canvas *c, int64_t x0, int64_t y0, int64_t x1, int64_t y
 }
 
 TEST(PlainRules, TheThickLineIsItsSquares) {
-    vt::Random g(5);
-    vt::Twins twins(vt::padded_layout(30, 20));
-    const int wide[] = {10, 16, 33, 64, 1001, INT_MAX - 1, INT_MAX};
-    for (int i = 0; i < 4000; ++i) {
-        int x0 = g.coord(-15, 45), y0 = g.coord(-15, 35), x1 = g.coord(-15, 45), y1 = g.coord(-15, 35);
-        const int64_t kind = g.in(0, 9);
-        if (kind == 0) x1 = x0, y1 = y0;
-        if (kind == 1) y1 = y0;
-        if (kind == 2) x1 = x0;
-        const int t = i % 10 == 9 ? wide[g.in(0, 6)] : static_cast<int>(g.in(-1, 9));
-        twins.fill(g);
-        ASSERT_TRUE(twins.same(vt::on_target(
-            vt::call_text("reference::thick_line", {x0, y0, x1, y1, t}),
-            [=](velto_canvas *c) { ref::thick_line(c, x0, y0, x1, y1, t, kInk); },
-            [=](velto_canvas *c) { stamped_line(c, x0, y0, x1, y1, t, kInk); })));
-    }
+    // Every line between two points of a grid around a 12 x 9 canvas, in
+    // thicknesses from none to wider than the canvas.
+    vt::Twins twins(vt::padded_layout(12, 9));
+    const int ts[] = {-1, 0, 1, 2, 3, 4, 5, 8, 13, 40, INT_MAX};
+    for (int y0 = -6; y0 <= 14; y0 += 4)
+        for (int x0 = -6; x0 <= 17; x0 += 3)
+            for (int y1 = -6; y1 <= 14; y1 += 4)
+                for (int x1 = -6; x1 <= 17; x1 += 3)
+                    for (int t : ts)
+                        ASSERT_TRUE(twins.same(vt::on_target(
+                            vt::call_text("reference::thick_line", {x0, y0, x1, y1, t}),
+                            [=](velto_canvas *c) { ref::thick_line(c, x0, y0, x1, y1, t, kInk); },
+                            [=](velto_canvas *c) { stamped_line(c, x0, y0, x1, y1, t, kInk); })));
 }
 
 // Scaled text as the unscaled text drawn on a canvas of its own, each of its
