@@ -190,9 +190,8 @@ VELTO_API int velto_text_width_scaled(const char *text, int scale) {
 
 VELTO_API void velto_text_draw_scaled(velto_canvas *canvas, const char *text, int x, int y, int scale,
                                       velto_color color) {
-    if (canvas == nullptr || text == nullptr) return;
+    if (canvas == nullptr || text == nullptr || scale < 1) return;
     if (velto::plain_rules()) return velto::reference::text_scaled(canvas, text, x, y, scale, color);
-    if (scale < 1) return;
     if (scale == 1) return velto_text_draw(canvas, text, x, y, color);
     // Glyph pixel (c, r) of the cell at pen is the block of columns
     // pen + c * s .. pen + c * s + s - 1 and rows y + r * s .. y + r * s + s - 1.

@@ -38,13 +38,17 @@ namespace velto {
 extern std::atomic<signed char> g_plain_rules;
 
 // The part of plain_rules after the first load: reads the switch at the
-// first call and counts the calls that take their plain rule.
-bool plain_rule_taken();
+// first call and counts the calls that take their plain rule. Marked cold,
+// so that the compiler lays the fast paths out as if the branch to it were
+// not there.
+__attribute__((cold)) bool plain_rule_taken();
 
 // Whether this drawing call takes its plain rule. Called once by each
 // entry point with a fast path; with the fast paths on it costs a load and
 // a branch.
-inline bool plain_rules() { return g_plain_rules.load(std::memory_order_relaxed) != 0 && plain_rule_taken(); }
+inline bool plain_rules() {
+    return __builtin_expect(g_plain_rules.load(std::memory_order_relaxed) != 0, 0) && plain_rule_taken();
+}
 
 // How many drawing calls have taken their plain rule in this process.
 uint64_t plain_rule_calls();
@@ -53,25 +57,30 @@ uint64_t plain_rule_calls();
 
 namespace velto::reference {
 
-void clear(velto_canvas *c, velto_color color);
-void line(velto_canvas *c, int x0, int y0, int x1, int y1, velto_color color);
-void rect(velto_canvas *c, int x, int y, int w, int h, velto_color color);
-void fill_rect(velto_canvas *c, int x, int y, int w, int h, velto_color color);
-void circle(velto_canvas *c, int cx, int cy, int r, velto_color color);
-void fill_circle(velto_canvas *c, int cx, int cy, int r, velto_color color);
-void fill_triangle(velto_canvas *c, int x0, int y0, int x1, int y1, int x2, int y2, velto_color color);
-void thick_line(velto_canvas *c, int x0, int y0, int x1, int y1, int thickness, velto_color color);
-void text(velto_canvas *c, const char *text, int x, int y, velto_color color);
-void text_scaled(velto_canvas *c, const char *text, int x, int y, int scale, velto_color color);
+// The rules are marked cold: the call to one is the unlikely way out of an
+// entry point, and the compiler lays out the fast path as if it were not
+// there.
+__attribute__((cold)) void clear(velto_canvas *c, velto_color color);
+__attribute__((cold)) void line(velto_canvas *c, int x0, int y0, int x1, int y1, velto_color color);
+__attribute__((cold)) void rect(velto_canvas *c, int x, int y, int w, int h, velto_color color);
+__attribute__((cold)) void fill_rect(velto_canvas *c, int x, int y, int w, int h, velto_color color);
+__attribute__((cold)) void circle(velto_canvas *c, int cx, int cy, int r, velto_color color);
+__attribute__((cold)) void fill_circle(velto_canvas *c, int cx, int cy, int r, velto_color color);
+__attribute__((cold)) void fill_triangle(velto_canvas *c, int x0, int y0, int x1, int y1, int x2, int y2,
+                                         velto_color color);
+__attribute__((cold)) void thick_line(velto_canvas *c, int x0, int y0, int x1, int y1, int thickness,
+                                      velto_color color);
+__attribute__((cold)) void text(velto_canvas *c, const char *text, int x, int y, velto_color color);
+__attribute__((cold)) void text_scaled(velto_canvas *c, const char *text, int x, int y, int scale, velto_color color);
 
 // velto_canvas_blit (keyed: velto_canvas_blit_keyed); name is the call's,
 // for the reason of a failure to allocate the temporary the rule copies
 // through.
-void blit(const char *name, velto_canvas *dst, int dx, int dy, const velto_canvas *src, int sx, int sy, int w, int h,
-          bool keyed);
+__attribute__((cold)) void blit(const char *name, velto_canvas *dst, int dx, int dy, const velto_canvas *src, int sx,
+                                int sy, int w, int h, bool keyed);
 
 // velto_canvas_compare for a and b of the same size.
-long long compare(const velto_canvas *a, const velto_canvas *b, velto_canvas *diff);
+__attribute__((cold)) long long compare(const velto_canvas *a, const velto_canvas *b, velto_canvas *diff);
 
 // Calls visit(x, y) for each pixel of the inclusive box x0..x1, y0..y1 that
 // lies in the clip box, row by row from the top, each row from the left.
