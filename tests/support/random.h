@@ -60,8 +60,7 @@ public:
     std::string text(int64_t max_length) {
         static const char kOther[] = "\n\x01\x1f\x7f\x80\xff";
         std::string s(static_cast<std::size_t>(in(0, max_length)), ' ');
-        for (char &ch : s)
-            ch = one_in(5) ? kOther[in(0, sizeof kOther - 2)] : static_cast<char>(in(32, 126));
+        for (char &ch : s) ch = one_in(5) ? kOther[in(0, sizeof kOther - 2)] : static_cast<char>(in(32, 126));
         return s;
     }
 

@@ -19,11 +19,12 @@ __extension__ typedef __int128 int128;
 // when 2 err < dx, both tests on the value before the step). The walk moves
 // one step along the major axis (x when dx >= dy) from each point to the
 // next; after j such steps it has moved t(j) = floor((2j * minor + major - 1)
-// / (2 * major)) steps along the other axis. That is the largest t with
-// (2t - 1) * major < 2j * minor: with t minor steps taken, the error term
-// of an x-major line is (dx - dy) - j * dy + t * dx, and the walk takes the
-// next minor step exactly when that bound lets t grow by one; a steep line
-// is the same walk with the axes and the sign of the error term swapped.
+// / (2 * major)) steps along the other axis, the largest t with (2t - 1) *
+// major < 2j * minor. For an x-major line the error term after k major and
+// t minor steps is (dx - dy) - k * dy + t * dx, so the test 2 err < dx on
+// the way to point k + 1 is (2(t + 1) - 1) * dx < 2(k + 1) * dy: the walk
+// steps y exactly when t + 1 meets the bound. A steep line is the same walk
+// with the axes and the sign of the error term swapped.
 struct LinePoints {
     int64_t x0, y0, sx, sy;
     int64_t major, minor;
@@ -41,8 +42,7 @@ struct LinePoints {
         if (major == 0) return 0;  // one point
         return static_cast<int64_t>((int128(2) * j * minor + major - 1) / (int128(2) * major));
     }
-    // The start, the directions and the extent along the major and minor
-    // axes.
+    // The start and the direction along the major and the minor axis.
     int64_t major0() const { return x_major ? x0 : y0; }
     int64_t minor0() const { return x_major ? y0 : x0; }
     int64_t major_dir() const { return x_major ? sx : sy; }
@@ -58,7 +58,8 @@ struct LinePoints {
         return j_lo <= j_hi;
     }
 
-    // Whether a point of the line lies in the inclusive box x0..x1, y0..y1.
+    // Whether a point of the line lies in the inclusive box bx0..bx1,
+    // by0..by1.
     // The points whose major coordinate is in the box's range are one run;
     // from one point to the next the minor coordinate moves by at most one,
     // so the run's minor coordinates are every value between those of its
@@ -82,12 +83,12 @@ struct LinePoints {
 // rule does.
 //
 // The points are found without walking from the start: let Y*(x) be the
-// largest y in 1..r with D(x - 1, y) < 0. D(x, .) grows with y from y = 1 on
-// and D(., y) grows with x. If the point at x is (x, m) with m = Y*(x) and
-// m - x >= 4, the next point is (x + 1, Y*(x + 1)): keeping m means
-// D(x, m) < 0, while D(x, m + 1) > D(x - 1, m + 1) >= 0; dropping to m - 1
-// means D(x, m) >= 0, while D(x, m - 1) = D(x - 1, m) + 4(x - m) + 14 <=
-// -1 - 16 + 14 < 0. The point at x = 1 is (1, r) = (1, Y*(1)) when r >= 2.
+// largest y in 1..r with D(x - 1, y) < 0. D(x, .) never falls as y grows
+// from 1, and D(., y) grows with x. If the point at x is (x, m) with
+// m = Y*(x) and m - x >= 4, the next point is (x + 1, Y*(x + 1)): keeping m
+// means D(x, m) < 0, while D(x, m + 1) > D(x - 1, m + 1) >= 0; dropping to
+// m - 1 means D(x, m) >= 0, while D(x, m - 1) = D(x - 1, m) + 4(x - m) + 14
+// <= -1 - 16 + 14 < 0. The point at x = 1 is (1, r) = (1, Y*(1)) when r >= 2.
 // Y*(x) - x falls as x grows, so the x >= 1 with Y*(x) - x >= 4 are 1..s for
 // one s, and every point at x <= s + 1 is (x, Y*(x)). From s + 1 on, where
 // y - x <= 3 and each step lowers it by one or two, at most four points
