@@ -10,6 +10,15 @@
  * pixels, (0, 0) the top-left pixel; every pixel write is clipped to the
  * canvas. Drawing never blends: all four bytes of the colour are written.
  *
+ * Fast paths and plain rules: the drawing calls with fast code (clearing,
+ * the shapes, the thick line, text, blits and comparisons) each have a
+ * plain rule beside it that follows the definition pixel by pixel, with the
+ * same pixels and results, only slower. With VELTO_PLAIN=1 in the
+ * environment when the process makes its first drawing call, every such
+ * call takes its plain rule, so that a picture suspected of a fast path's
+ * fault can be drawn the plain way in one run; any other value, or none,
+ * keeps the fast paths. The variable is read once.
+ *
  * Threads: separate canvases, widgets and themes may be used from separate
  * threads at the same time; one object may be shared only while no thread
  * changes it. The sound calls, velto_init, velto_shutdown and

@@ -1,6 +1,7 @@
 // Canvas creation, clearing and per-pixel access; the span and box writes
 // canvas.h declares; canvases over the caller's memory and views onto other
-// canvases.
+// canvases. Clearing's plain rule, every pixel of the clip box through plot,
+// is velto::reference::clear.
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -12,6 +13,7 @@
 
 #include "core/error.h"
 #include "raster/canvas.h"
+#include "raster/reference/reference.h"
 
 namespace {
 
@@ -194,6 +196,7 @@ VELTO_API velto_color *velto_canvas_pixels(velto_canvas *canvas) {
 
 VELTO_API void velto_canvas_clear(velto_canvas *canvas, velto_color color) {
     if (canvas == nullptr) return;
+    if (velto::plain_rules()) return velto::reference::clear(canvas, color);
     const velto::ClipBox &b = canvas->clip;
     velto::fill_box(canvas, b.left, b.top, int64_t{b.right} - 1, int64_t{b.bottom} - 1, color);
 }

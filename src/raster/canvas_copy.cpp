@@ -1,5 +1,9 @@
 // Copying between canvases, comparing them and hashing one.
 //
+// The plain rules of the blits and of the comparison read every pixel into
+// a temporary before they write one: velto::reference::blit and compare
+// (raster/reference/copy.cpp), taken with VELTO_PLAIN=1.
+//
 // Source and destination may share pixels (a canvas and itself, a view and
 // its parent, two views of one canvas): a copy gives what a copy through a
 // temporary would. When both have the same stride, every source pixel moves
@@ -18,6 +22,7 @@
 
 #include "core/error.h"
 #include "raster/canvas.h"
+#include "raster/reference/reference.h"
 
 namespace {
 
@@ -114,6 +119,7 @@ void copy_rows(const Rows &r, bool backwards) {
 template <bool keyed>
 void blit(const char *name, velto_canvas *dst, int dx, int dy, const velto_canvas *src, int sx, int sy, int w, int h) {
     if (dst == nullptr || src == nullptr) return;
+    if (velto::plain_rules()) return velto::reference::blit(name, dst, dx, dy, src, sx, sy, w, h, keyed);
     Rows r;
     if (!cut(dst, dx, dy, src, sx, sy, w, h, r)) return;
     if (r.src_stride == r.dst_stride) return copy_rows<keyed>(r, before(r.src, r.dst));
@@ -236,6 +242,7 @@ VELTO_API long long velto_canvas_compare(const velto_canvas *a, const velto_canv
                        b->height);
         return -1;
     }
+    if (velto::plain_rules()) return velto::reference::compare(a, b, diff);
     if (diff == nullptr || diff->width != a->width || diff->height != a->height) return compare_into(a, b, nullptr);
     if (!clashes(diff, a) && !clashes(diff, b)) return compare_into(a, b, diff);
     // diff shares pixels with a or b at another place: the picture is made

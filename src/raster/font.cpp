@@ -1,4 +1,7 @@
-// The built-in 5x7 font and text drawing.
+// The built-in 5x7 font and text drawing. The plain rules of the two text
+// calls, glyph bit by glyph bit from kFont, are velto::reference::text and
+// text_scaled (raster/reference/text.cpp); VELTO_PLAIN=1 makes the calls
+// take them.
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -7,6 +10,7 @@
 
 #include "raster/canvas.h"
 #include "raster/font.h"
+#include "raster/reference/reference.h"
 
 namespace velto {
 
@@ -142,6 +146,7 @@ VELTO_API int velto_text_width(const char *text) {
 
 VELTO_API void velto_text_draw(velto_canvas *canvas, const char *text, int x, int y, velto_color color) {
     if (canvas == nullptr || text == nullptr) return;
+    if (velto::plain_rules()) return velto::reference::text(canvas, text, x, y, color);
     // Glyph row r lands on canvas row y + r and glyph column c of the cell at
     // pen on column pen + c; the clip box limits both.
     int64_t left = canvas->clip.left, right = int64_t{canvas->clip.right} - 1;
@@ -186,6 +191,7 @@ VELTO_API int velto_text_width_scaled(const char *text, int scale) {
 VELTO_API void velto_text_draw_scaled(velto_canvas *canvas, const char *text, int x, int y, int scale,
                                       velto_color color) {
     if (canvas == nullptr || text == nullptr || scale < 1) return;
+    if (velto::plain_rules()) return velto::reference::text_scaled(canvas, text, x, y, scale, color);
     if (scale == 1) return velto_text_draw(canvas, text, x, y, color);
     // Glyph pixel (c, r) of the cell at pen is the block of columns
     // pen + c * s .. pen + c * s + s - 1 and rows y + r * s .. y + r * s + s - 1.

@@ -20,6 +20,7 @@
 
 #include "raster/canvas.h"
 #include "raster/line_steps.h"
+#include "raster/reference/reference.h"
 
 namespace {
 
@@ -251,6 +252,7 @@ extern "C" {
 
 VELTO_API void velto_canvas_line(velto_canvas *canvas, int x0, int y0, int x1, int y1, velto_color color) {
     if (canvas == nullptr) return;
+    if (velto::plain_rules()) return velto::reference::line(canvas, x0, y0, x1, y1, color);
     line(canvas, x0, y0, x1, y1, color);
 }
 

@@ -1,12 +1,18 @@
 // The six shape primitives. Coordinates from the caller are widened to 64
 // bits before any sum or product, so no argument value can overflow; inside
 // the 32-bit range the pixels are those of the plain integer algorithms.
+//
+// Their plain rules are velto::reference::rect, fill_rect, circle,
+// fill_circle and fill_triangle (raster/reference/shapes.cpp), which decide
+// each pixel on its own from the same definitions; VELTO_PLAIN=1 makes each
+// entry point take them instead.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
 #include "raster/canvas.h"
+#include "raster/reference/reference.h"
 
 namespace {
 
@@ -340,12 +346,10 @@ void walk_triangle(velto_canvas *c, const int64_t (&px)[3], const int64_t (&py)[
     }
 }
 
-}  // namespace
-
-extern "C" {
-
-VELTO_API void velto_canvas_rect(velto_canvas *canvas, int x, int y, int w, int h, velto_color color) {
-    if (canvas == nullptr || w < 1 || h < 1) return;
+// The fast paths of the public calls below, each kept out of line behind
+// its entry point: the entry's test of VELTO_PLAIN then leaves their code as
+// it would be without the test.
+__attribute__((noinline)) void rect_outline(velto_canvas *canvas, int x, int y, int w, int h, velto_color color) {
     const int64_t right = int64_t{x} + w - 1, bottom = int64_t{y} + h - 1;
     // The outline's box cut to the clip box once: an edge shows exactly when
     // the cut left it where it was.
@@ -370,13 +374,7 @@ VELTO_API void velto_canvas_rect(velto_canvas *canvas, int x, int y, int w, int 
     }
 }
 
-VELTO_API void velto_canvas_fill_rect(velto_canvas *canvas, int x, int y, int w, int h, velto_color color) {
-    if (canvas == nullptr) return;
-    velto::fill_box(canvas, x, y, int64_t{x} + w - 1, int64_t{y} + h - 1, color);
-}
-
-VELTO_API void velto_canvas_circle(velto_canvas *canvas, int cx, int cy, int r, velto_color color) {
-    if (canvas == nullptr || r < 0) return;
+__attribute__((noinline)) void circle_outline(velto_canvas *canvas, int cx, int cy, int r, velto_color color) {
     const velto::ClipBox &b = canvas->clip;
     const int64_t left = b.left, right = int64_t{b.right} - 1, top = b.top, bottom = int64_t{b.bottom} - 1;
     if (r <= 2 * ((right - left + 1) + (bottom - top + 1)))
@@ -395,8 +393,7 @@ VELTO_API void velto_canvas_circle(velto_canvas *canvas, int cx, int cy, int r, 
     walk(top - cy, bottom - cy, cy - bottom, cy - top, false);
 }
 
-VELTO_API void velto_canvas_fill_circle(velto_canvas *canvas, int cx, int cy, int r, velto_color color) {
-    if (canvas == nullptr || r < 0) return;
+__attribute__((noinline)) void disc(velto_canvas *canvas, int cx, int cy, int r, velto_color color) {
     const velto::ClipBox &b = canvas->clip;
     const int64_t left = b.left, right = int64_t{b.right} - 1;
     if (int64_t{cx} + r < left || int64_t{cx} - r > right) return;
@@ -441,9 +438,8 @@ VELTO_API void velto_canvas_fill_circle(velto_canvas *canvas, int cx, int cy, in
     }
 }
 
-VELTO_API void velto_canvas_fill_triangle(velto_canvas *canvas, int x0, int y0, int x1, int y1, int x2, int y2,
-                                          velto_color color) {
-    if (canvas == nullptr) return;
+__attribute__((noinline)) void triangle(velto_canvas *canvas, int x0, int y0, int x1, int y1, int x2, int y2,
+                                        velto_color color) {
     const int64_t px[3] = {x0, x1, x2}, py[3] = {y0, y1, y2};
     // Columns outside the corners' range are never inside, except for a
     // triangle flat on one row, which this range limits to its corners.
@@ -467,6 +463,41 @@ VELTO_API void velto_canvas_fill_triangle(velto_canvas *canvas, int x0, int y0, 
     } else {
         scan_triangle<int128>(canvas, px, py, ymin, ymax, xmin, xmax, color);
     }
+}
+
+}  // namespace
+
+extern "C" {
+
+VELTO_API void velto_canvas_rect(velto_canvas *canvas, int x, int y, int w, int h, velto_color color) {
+    if (canvas == nullptr || w < 1 || h < 1) return;
+    if (velto::plain_rules()) return velto::reference::rect(canvas, x, y, w, h, color);
+    rect_outline(canvas, x, y, w, h, color);
+}
+
+VELTO_API void velto_canvas_fill_rect(velto_canvas *canvas, int x, int y, int w, int h, velto_color color) {
+    if (canvas == nullptr) return;
+    if (velto::plain_rules()) return velto::reference::fill_rect(canvas, x, y, w, h, color);
+    velto::fill_box(canvas, x, y, int64_t{x} + w - 1, int64_t{y} + h - 1, color);
+}
+
+VELTO_API void velto_canvas_circle(velto_canvas *canvas, int cx, int cy, int r, velto_color color) {
+    if (canvas == nullptr || r < 0) return;
+    if (velto::plain_rules()) return velto::reference::circle(canvas, cx, cy, r, color);
+    circle_outline(canvas, cx, cy, r, color);
+}
+
+VELTO_API void velto_canvas_fill_circle(velto_canvas *canvas, int cx, int cy, int r, velto_color color) {
+    if (canvas == nullptr || r < 0) return;
+    if (velto::plain_rules()) return velto::reference::fill_circle(canvas, cx, cy, r, color);
+    disc(canvas, cx, cy, r, color);
+}
+
+VELTO_API void velto_canvas_fill_triangle(velto_canvas *canvas, int x0, int y0, int x1, int y1, int x2, int y2,
+                                          velto_color color) {
+    if (canvas == nullptr) return;
+    if (velto::plain_rules()) return velto::reference::fill_triangle(canvas, x0, y0, x1, y1, x2, y2, color);
+    triangle(canvas, x0, y0, x1, y1, x2, y2, color);
 }
 
 }  // extern "C"

@@ -17,6 +17,7 @@
 
 #include "raster/canvas.h"
 #include "raster/line_steps.h"
+#include "raster/reference/reference.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ extern "C" {
 VELTO_API void velto_canvas_thick_line(velto_canvas *canvas, int x0, int y0, int x1, int y1, int thickness,
                                        velto_color color) {
     if (canvas == nullptr || thickness < 1) return;
+    if (velto::plain_rules()) return velto::reference::thick_line(canvas, x0, y0, x1, y1, thickness, color);
     if (thickness == 1) return velto_canvas_line(canvas, x0, y0, x1, y1, color);
     thick_line(canvas, x0, y0, x1, y1, thickness, color);
 }

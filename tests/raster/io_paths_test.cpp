@@ -7,7 +7,6 @@
 
 #include <climits>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,53 +16,17 @@
 
 #include "core/file_write.h"
 #include "raster/canvas.h"
+#include "support/differential.h"
+#include "support/random.h"
 #include "support/test_support.h"
 
 namespace {
 
 using Pixels = std::vector<velto_color>;
 
-struct Rng {
-    std::mt19937_64 gen;
-    explicit Rng(uint64_t seed) : gen(seed) {}
-    int64_t in(int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(gen); }
-    uint8_t byte() { return static_cast<uint8_t>(in(0, 255)); }
-    // Alpha 0 about one pixel in three, so that keyed copies skip some.
-    velto_color color() { return {byte(), byte(), byte(), in(0, 2) == 0 ? uint8_t{0} : byte()}; }
-};
-
 bool same(velto_color a, velto_color b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-Pixels pixels_of(const velto_canvas *c) {
-    Pixels p;
-    for (int y = 0; y < velto_canvas_height(c); ++y)
-        for (int x = 0; x < velto_canvas_width(c); ++x) p.push_back(velto_canvas_pixel_get(c, x, y));
-    return p;
-}
-
-void randomize(velto_canvas *c, Rng &g) {
-    for (int y = 0; y < velto_canvas_height(c); ++y)
-        for (int x = 0; x < velto_canvas_width(c); ++x) velto_canvas_pixel(c, x, y, g.color());
-}
-
-// The first index where two pictures differ, or -1.
-long first_difference(const Pixels &a, const Pixels &b) {
-    if (a.size() != b.size()) return 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!same(a[i], b[i])) return static_cast<long>(i);
-    return -1;
-}
-
 // ---- fills ------------------------------------------------------------------
-
-// The plain rule of a filled rectangle, by testing every pixel of the canvas
-// (so that rectangles out to the int limits cost what the canvas costs).
-void reference_fill(velto_canvas *c, int64_t x, int64_t y, int64_t w, int64_t h, velto_color col) {
-    for (int64_t py = 0; py < velto_canvas_height(c); ++py)
-        for (int64_t px = 0; px < velto_canvas_width(c); ++px)
-            if (px >= x && px < x + w && py >= y && py < y + h)
-                velto_canvas_pixel(c, static_cast<int>(px), static_cast<int>(py), col);
-}
 
 TEST(IoPaths, FillLargeWritesExactlyTheRunAtEverySizeAndAlignment) {
     const std::size_t k = velto::kLargeRun;
@@ -91,22 +54,17 @@ TEST(IoPaths, ClearsAndFillsAroundTheLongRunThresholdMatchThePlainRule) {
     };
     // Whole-canvas areas of k - 64, k and k + 64 pixels; rows of k - 1 .. k + 1.
     const Size sizes[] = {{64, k / 64 - 1}, {64, k / 64}, {64, k / 64 + 1}, {k - 1, 2}, {k, 2}, {k + 1, 3}, {5, 3}};
-    Rng g(11);
+    vt::Random g(11);
     for (const Size &s : sizes)
         for (bool view : {false, true}) {
-            SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h) + (view ? " view" : ""));
-            vt::Canvas parent = vt::make_canvas(s.w + 3, s.h + 2), ref_parent = vt::make_canvas(s.w + 3, s.h + 2);
-            randomize(parent.get(), g);
-            velto_canvas_blit(ref_parent.get(), 0, 0, parent.get(), 0, 0, s.w + 3, s.h + 2);
-            vt::Canvas own = vt::make_canvas(s.w, s.h), ref_own = vt::make_canvas(s.w, s.h);
-            vt::Canvas v(view ? velto_canvas_view(parent.get(), 1, 1, s.w, s.h) : nullptr);
-            vt::Canvas rv(view ? velto_canvas_view(ref_parent.get(), 1, 1, s.w, s.h) : nullptr);
-            velto_canvas *fast = view ? v.get() : own.get(), *slow = view ? rv.get() : ref_own.get();
+            vt::Layout layout = vt::plain_layout(s.w + (view ? 3 : 0), s.h + (view ? 2 : 0));
+            if (view) layout.view("its view at 1, 1", 0, 1, 1, s.w, s.h);
+            vt::Twins twins(layout);
+            twins.fill(g);
             for (int round = 0; round < 40; ++round) {
                 const velto_color c = g.color();
                 if (round % 8 == 0) {
-                    velto_canvas_clear(fast, c);
-                    reference_fill(slow, 0, 0, s.w, s.h, c);
+                    ASSERT_TRUE(twins.same(vt::call::clear(c)));
                 } else {
                     // Mostly rectangles that cover whole rows, some far off
                     // or at the int limits.
@@ -114,74 +72,39 @@ TEST(IoPaths, ClearsAndFillsAroundTheLongRunThresholdMatchThePlainRule) {
                     const int x = static_cast<int>(g.in(-far, 2)), y = static_cast<int>(g.in(-3, s.h));
                     const int w = static_cast<int>(g.in(0, round % 3 == 0 ? INT_MAX : s.w + 4));
                     const int h = static_cast<int>(g.in(0, s.h + 3));
-                    velto_canvas_fill_rect(fast, x, y, w, h, c);
-                    reference_fill(slow, x, y, w, h, c);
+                    ASSERT_TRUE(twins.same(vt::call::fill_rect(x, y, w, h, c)));
                 }
-                ASSERT_EQ(first_difference(pixels_of(fast), pixels_of(slow)), -1) << "round " << round;
-                ASSERT_EQ(first_difference(pixels_of(parent.get()), pixels_of(ref_parent.get())), -1)
-                    << "round " << round;
             }
         }
 }
 
 // ---- keyed copies and comparisons ---------------------------------------------
 
-// The plain rule of a blit: every source pixel of the rectangle that lies on
-// src and lands on dst, read before anything is written; keyed skips alpha 0.
-void reference_blit(velto_canvas *dst, int dx, int dy, const velto_canvas *src, int sx, int sy, int w, int h,
-                    bool keyed) {
-    struct Move {
-        int64_t x, y;
-        velto_color c;
-    };
-    // Every pixel of dst is tested: rectangles out to the int limits cost
-    // what the canvas costs.
-    std::vector<Move> moves;
-    for (int64_t ty = 0; ty < velto_canvas_height(dst); ++ty)
-        for (int64_t tx = 0; tx < velto_canvas_width(dst); ++tx) {
-            const int64_t i = tx - dx, j = ty - dy, x = sx + i, y = sy + j;
-            if (i < 0 || j < 0 || i >= w || j >= h) continue;
-            if (x < 0 || y < 0 || x >= velto_canvas_width(src) || y >= velto_canvas_height(src)) continue;
-            const velto_color c = velto_canvas_pixel_get(src, static_cast<int>(x), static_cast<int>(y));
-            if (!(keyed && c.a == 0)) moves.push_back({tx, ty, c});
-        }
-    for (const Move &m : moves) velto_canvas_pixel(dst, static_cast<int>(m.x), static_cast<int>(m.y), m.c);
-}
-
 // Keyed and plain blits of wide rows between two canvases, and between
 // views of one parent that overlap within a row (either direction) or not
-// at all; each against the rule on a copy of the same pixels.
+// at all; each against the plain rule on twins of the same pixels.
 TEST(IoPaths, WideBlitsAndKeyedBlitsMatchThePlainRule) {
-    Rng g(12);
+    vt::Random g(12);
     for (int round = 0; round < 600; ++round) {
-        SCOPED_TRACE(round);
         const int w = static_cast<int>(g.in(1, 300)), h = static_cast<int>(g.in(1, 6));
         const bool keyed = round % 3 != 0;
-        vt::Canvas parent = vt::make_canvas(w + 40, h + 4), ref_parent = vt::make_canvas(w + 40, h + 4);
-        randomize(parent.get(), g);
-        velto_canvas_blit(ref_parent.get(), 0, 0, parent.get(), 0, 0, w + 40, h + 4);
         // Two views: the second a few columns (and maybe a row) off the first.
         const int ax = static_cast<int>(g.in(0, 20)), bx = static_cast<int>(g.in(0, 20));
         const int ay = static_cast<int>(g.in(0, 2)), by = round % 2 == 0 ? ay : static_cast<int>(g.in(0, 2));
-        vt::Canvas a(velto_canvas_view(parent.get(), ax, ay, w, h)), b(velto_canvas_view(parent.get(), bx, by, w, h));
-        vt::Canvas ra(velto_canvas_view(ref_parent.get(), ax, ay, w, h));
-        vt::Canvas rb(velto_canvas_view(ref_parent.get(), bx, by, w, h));
-        vt::Canvas other = vt::make_canvas(w, h), ref_other = vt::make_canvas(w, h);
-        randomize(other.get(), g);
-        velto_canvas_blit(ref_other.get(), 0, 0, other.get(), 0, 0, w, h);
+        vt::Layout layout;
+        const int parent = layout.wrap("the parent", 0, w + 40, h + 4, w + 40);
+        const int a = layout.view("view a", parent, ax, ay, w, h), b = layout.view("view b", parent, bx, by, w, h);
+        const int other = layout.wrap("a canvas apart", static_cast<std::size_t>((w + 40) * (h + 5)), w, h, w);
+        layout.guard_after(static_cast<std::size_t>(w));
+        vt::Twins twins(layout);
+        twins.fill([&g] { return g.color_some_clear(); });
         const int sx = static_cast<int>(g.in(-3, 3)), sy = static_cast<int>(g.in(-1, 1));
         const int dx = static_cast<int>(g.in(-3, 3)), dy = static_cast<int>(g.in(-1, 1));
-        const int bw = round % 7 == 0 ? INT_MAX : static_cast<int>(g.in(0, w + 3)), bh = static_cast<int>(g.in(0, h + 2));
-        const auto blit = keyed ? velto_canvas_blit_keyed : velto_canvas_blit;
-        if (round % 2 == 0) {  // within one parent
-            blit(b.get(), dx, dy, a.get(), sx, sy, bw, bh);
-            reference_blit(rb.get(), dx, dy, ra.get(), sx, sy, bw, bh, keyed);
-        } else {  // from a view onto a canvas of its own
-            blit(other.get(), dx, dy, a.get(), sx, sy, bw, bh);
-            reference_blit(ref_other.get(), dx, dy, ra.get(), sx, sy, bw, bh, keyed);
-        }
-        ASSERT_EQ(first_difference(pixels_of(parent.get()), pixels_of(ref_parent.get())), -1);
-        ASSERT_EQ(first_difference(pixels_of(other.get()), pixels_of(ref_other.get())), -1);
+        const int bw = round % 7 == 0 ? INT_MAX : static_cast<int>(g.in(0, w + 3)),
+                  bh = static_cast<int>(g.in(0, h + 2));
+        // Within one parent, or from a view onto a canvas of its own.
+        ASSERT_TRUE(twins.same(vt::call::blit(round % 2 == 0 ? b : other, dx, dy, a, sx, sy, bw, bh, keyed)))
+            << "round " << round;
     }
 }
 
@@ -189,77 +112,57 @@ TEST(IoPaths, WideBlitsAndKeyedBlitsMatchThePlainRule) {
 // a gap (one block of memory on each side): onto another canvas, and onto
 // the same canvas moved up or down, where the block overlaps itself.
 TEST(IoPaths, WholeRowBlitsMatchThePlainRule) {
-    Rng g(13);
+    vt::Random g(13);
     for (int round = 0; round < 300; ++round) {
-        SCOPED_TRACE(round);
         const int w = static_cast<int>(g.in(1, 40)), h = static_cast<int>(g.in(1, 12));
-        vt::Canvas a = vt::make_canvas(w, h), ra = vt::make_canvas(w, h);
-        vt::Canvas b = vt::make_canvas(w, h), rb = vt::make_canvas(w, h);
-        randomize(a.get(), g);
-        randomize(b.get(), g);
-        velto_canvas_blit(ra.get(), 0, 0, a.get(), 0, 0, w, h);
-        velto_canvas_blit(rb.get(), 0, 0, b.get(), 0, 0, w, h);
+        vt::Layout layout;
+        const int a = layout.wrap("canvas a", static_cast<std::size_t>(w), w, h, w);
+        const int b = layout.wrap("canvas b", static_cast<std::size_t>(w * (h + 2)), w, h, w);
+        layout.guard_after(static_cast<std::size_t>(w));
+        vt::Twins twins(layout);
+        twins.fill(g);
         const int sy = static_cast<int>(g.in(-2, h)), dy = static_cast<int>(g.in(-2, h));
         const int bh = round % 5 == 0 ? INT_MAX : static_cast<int>(g.in(0, h + 2));
         const int bw = round % 2 == 0 ? w : INT_MAX;
-        if (round % 2 == 0) {
-            velto_canvas_blit(b.get(), 0, dy, a.get(), 0, sy, bw, bh);
-            reference_blit(rb.get(), 0, dy, ra.get(), 0, sy, bw, bh, false);
-        } else {
-            velto_canvas_blit(a.get(), 0, dy, a.get(), 0, sy, bw, bh);
-            reference_blit(ra.get(), 0, dy, ra.get(), 0, sy, bw, bh, false);
-        }
-        ASSERT_EQ(first_difference(pixels_of(a.get()), pixels_of(ra.get())), -1);
-        ASSERT_EQ(first_difference(pixels_of(b.get()), pixels_of(rb.get())), -1);
+        ASSERT_TRUE(twins.same(vt::call::blit(round % 2 == 0 ? b : a, 0, dy, a, 0, sy, bw, bh, false)))
+            << "round " << round;
     }
-}
-
-// The plain rule of a comparison: the count, and the difference picture.
-long long reference_compare(const velto_canvas *a, const velto_canvas *b, Pixels *picture) {
-    long long n = 0;
-    const Pixels pa = pixels_of(a), pb = pixels_of(b);
-    picture->clear();
-    for (std::size_t i = 0; i < pa.size(); ++i) {
-        const bool differs = !same(pa[i], pb[i]);
-        n += differs;
-        picture->push_back(differs ? velto_color{255, 0, 0, 255}
-                                   : velto_color{static_cast<uint8_t>(pa[i].r / 4), static_cast<uint8_t>(pa[i].g / 4),
-                                                 static_cast<uint8_t>(pa[i].b / 4), 255});
-    }
-    return n;
 }
 
 // Wide pictures that are equal but for a few pixels (or a single channel of
 // one), in rows that are otherwise equal; compared without a picture, into a
 // third canvas and into a and b themselves.
 TEST(IoPaths, WideComparisonsCountAndPaintLikeThePlainRule) {
-    Rng g(13);
+    vt::Random g(13);
     for (int round = 0; round < 200; ++round) {
-        SCOPED_TRACE(round);
         const int w = static_cast<int>(g.in(1, 260)), h = static_cast<int>(g.in(1, 5));
-        vt::Canvas parent = vt::make_canvas(w + 9, h);
-        randomize(parent.get(), g);
-        vt::Canvas a(velto_canvas_view(parent.get(), 9, 0, w, h)), b = vt::make_canvas(w, h);
-        velto_canvas_blit(b.get(), 0, 0, a.get(), 0, 0, w, h);
-        for (int64_t k = g.in(0, 6); k > 0; --k) {
-            const int x = static_cast<int>(g.in(0, w - 1)), y = static_cast<int>(g.in(0, h - 1));
-            velto_color c = velto_canvas_pixel_get(b.get(), x, y);
-            (&c.r)[g.in(0, 3)] ^= static_cast<uint8_t>(1u << g.in(0, 7));
-            velto_canvas_pixel(b.get(), x, y, c);
-        }
-        Pixels want;
-        const long long n = reference_compare(a.get(), b.get(), &want);
-        ASSERT_EQ(velto_canvas_compare(a.get(), b.get(), nullptr), n);
-        vt::Canvas apart = vt::make_canvas(w, h);
-        ASSERT_EQ(velto_canvas_compare(a.get(), b.get(), apart.get()), n);
-        ASSERT_EQ(first_difference(pixels_of(apart.get()), want), -1);
-        if (round % 2 == 0) {
-            ASSERT_EQ(velto_canvas_compare(a.get(), b.get(), a.get()), n);
-            ASSERT_EQ(first_difference(pixels_of(a.get()), want), -1);
-        } else {
-            ASSERT_EQ(velto_canvas_compare(a.get(), b.get(), b.get()), n);
-            ASSERT_EQ(first_difference(pixels_of(b.get()), want), -1);
-        }
+        vt::Layout layout;
+        const int parent = layout.wrap("the parent", 0, w + 9, h, w + 9);
+        const int a = layout.view("view a", parent, 9, 0, w, h);
+        const int b = layout.wrap("canvas b", static_cast<std::size_t>((w + 9) * (h + 1)), w, h, w);
+        const int apart =
+            layout.wrap("a canvas apart", static_cast<std::size_t>((w + 9) * (h + 1) + w * (h + 1)), w, h, w);
+        vt::Twins twins(layout);
+        twins.fill(g);
+        struct Change {
+            int x, y, byte, bit;
+        };
+        std::vector<Change> changes;
+        for (int64_t k = g.in(0, 6); k > 0; --k)
+            changes.push_back({static_cast<int>(g.in(0, w - 1)), static_cast<int>(g.in(0, h - 1)),
+                               static_cast<int>(g.in(0, 3)), static_cast<int>(g.in(0, 7))});
+        twins.prepare([&](const vt::Side &s) {
+            velto_canvas_blit(s[b], 0, 0, s[a], 0, 0, w, h);
+            for (const Change &k : changes) {
+                velto_color c = velto_canvas_pixel_get(s[b], k.x, k.y);
+                (&c.r)[k.byte] ^= static_cast<uint8_t>(1u << k.bit);
+                velto_canvas_pixel(s[b], k.x, k.y, c);
+            }
+        });
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(twins.same(vt::call::compare(a, b, -1)));
+        ASSERT_TRUE(twins.same(vt::call::compare(a, b, apart)));
+        ASSERT_TRUE(twins.same(vt::call::compare(a, b, round % 2 == 0 ? a : b)));
     }
 }
 
@@ -268,7 +171,7 @@ TEST(IoPaths, WideComparisonsCountAndPaintLikeThePlainRule) {
 // Writes of every length, from none to several buffers' worth, in random
 // order: the file holds exactly the bytes given, in order.
 TEST(IoPaths, TheFileSinkWritesExactlyTheBytesGivenWhateverTheirLengths) {
-    Rng g(16);
+    vt::Random g(16);
     vt::TempDir dir;
     for (int round = 0; round < 40; ++round) {
         std::vector<uint8_t> want;
@@ -319,7 +222,7 @@ std::vector<uint8_t> reference_bmp(const velto_canvas *c, bool alpha) {
 // Saved and encoded BMP files of pictures from one pixel to 1920 x 1080,
 // plain canvases and views, are the plain file byte for byte.
 TEST(IoPaths, BmpFilesOfEverySizeAreThePlainBytes) {
-    Rng g(17);
+    vt::Random g(17);
     vt::TempDir dir;
     struct Size {
         int w, h;
@@ -413,7 +316,7 @@ TEST(IoPaths, EightBitPngFilesLoadToTheStoredSamples) {
         int w, h;
     };
     const Size sizes[] = {{1, 1}, {3, 5}, {17, 9}, {64, 3}, {1920, 1080}};
-    Rng g(14);
+    vt::Random g(14);
     for (const Kind &k : kinds)
         for (const Size &s : sizes)
             for (bool interlaced : {false, true}) {
@@ -435,7 +338,8 @@ TEST(IoPaths, EightBitPngFilesLoadToTheStoredSamples) {
                         if (k.color_type == PNG_COLOR_TYPE_PALETTE) v = static_cast<unsigned char>(v % 200);
                         rows[static_cast<std::size_t>(y)].push_back(v);
                     }
-                const std::vector<unsigned char> file = write_png(s.w, s.h, k.color_type, interlaced, rows, palette, trns);
+                const std::vector<unsigned char> file =
+                    write_png(s.w, s.h, k.color_type, interlaced, rows, palette, trns);
                 ASSERT_FALSE(file.empty());
                 vt::Canvas c(velto_canvas_load_memory(file.data(), file.size()));
                 ASSERT_TRUE(c) << velto_last_error();
@@ -486,7 +390,7 @@ TEST(IoPaths, AnEightBitPaletteIndexPastThePaletteIsRefused) {
 // The kit's own RGBA files, saved and loaded back at 1920 x 1080: the rows
 // the decoder writes straight into the canvas are the pixels saved.
 TEST(IoPaths, LargeRgbaFilesRoundTripThroughTheDirectRows) {
-    Rng g(15);
+    vt::Random g(15);
     vt::Canvas c = vt::make_canvas(1920, 1080);
     for (int i = 0; i < 300; ++i)
         velto_canvas_fill_rect(c.get(), static_cast<int>(g.in(-50, 1920)), static_cast<int>(g.in(-50, 1080)),

@@ -9,13 +9,13 @@
 
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "raster/canvas.h"
 #include "raster/png_fast.h"
+#include "support/random.h"
 #include "support/test_support.h"
 
 namespace {
@@ -165,7 +165,7 @@ void write_to(png_structp png, png_bytep data, png_size_t n) {
 
 // A picture of random kind, size and content, written by libpng with a
 // random filter choice, compression level and IDAT size.
-Encoded encode_random(std::mt19937_64 &rng) {
+Encoded encode_random(vt::Random &rng) {
     Encoded e;
     static const int kTypes[] = {0, 2, 4, 6, 2, 6};
     e.color_type = kTypes[rng() % 6];
@@ -234,7 +234,7 @@ Encoded encode_random(std::mt19937_64 &rng) {
 
 TEST(PngFast, LibpngFilesOfEveryFilterAndLevel) {
     if (!velto::png_fast_path_built()) GTEST_SKIP() << "built without libdeflate";
-    std::mt19937_64 rng(20270102);
+    vt::Random rng(20270102);
     int full = 0;
     for (int round = 0; round < 300; ++round) {
         const Encoded e = encode_random(rng);
@@ -262,7 +262,7 @@ TEST(PngFast, LibpngFilesOfEveryFilterAndLevel) {
 // decoder skips, refuses or reads; about half the files have a fault put in.
 TEST(PngFast, HandMadeFilesAndFaults) {
     if (!velto::png_fast_path_built()) GTEST_SKIP() << "built without libdeflate";
-    std::mt19937_64 rng(7);
+    vt::Random rng(7);
     static const int kKinds[][2] = {{8, 0}, {8, 2}, {8, 3}, {8, 4}, {8, 6}, {8, 2}, {8, 6},
                                     {16, 2}, {16, 6}, {4, 0}, {1, 3}};
     static const char *kExtras[] = {"gAMA", "sRGB", "pHYs", "tEXt", "zTXt", "iTXt", "cHRM", "iCCP", "bKGD",
@@ -374,7 +374,7 @@ TEST(PngFast, HandMadeFilesAndFaults) {
 // kind put in it.
 TEST(PngFast, FaultsInASmallFile) {
     if (!velto::png_fast_path_built()) GTEST_SKIP() << "built without libdeflate";
-    std::mt19937_64 rng(99);
+    vt::Random rng(99);
     const uint32_t w = 13, h = 7;
     Bytes raw;
     for (uint32_t y = 0; y < h; ++y) {
@@ -540,7 +540,7 @@ TEST(PngFast, DeflateDataZlibRefuses) {
     // A stream that names a 256-byte window and reaches back 1000 bytes:
     // left to libpng, whose zlib keeps to the window named.
     {
-        std::mt19937_64 rng(5);
+        vt::Random rng(5);
         Bytes raw(total);
         for (std::size_t i = 0; i < total; ++i) raw[i] = i < 1000 ? static_cast<uint8_t>(rng()) : raw[i - 1000];
         for (std::size_t y = 0; y < side; ++y) raw[y * (4 * side + 1)] = 0;
@@ -575,7 +575,7 @@ TEST(PngFast, EveryPngSuiteFile) {
 // file, and the general one that copy when it is needed.
 TEST(PngFast, FilesByName) {
     if (!velto::png_fast_path_built()) GTEST_SKIP() << "built without libdeflate";
-    std::mt19937_64 rng(3);
+    vt::Random rng(3);
     vt::TempDir dir;
     for (int round = 0; round < 4; ++round) {
         Bytes file = encode_random(rng).file;

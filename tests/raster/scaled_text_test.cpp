@@ -1,95 +1,65 @@
-// Scaled text against its plain rule: the text drawn at scale 1 on a canvas
-// of its own, each of its pixels then made a scale x scale block.
+// Text against its plain rule, glyph bit by glyph bit: unscaled, and scaled
+// with each font pixel a scale x scale block; then the scaled widths.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <random>
 #include <string>
 
+#include "support/differential.h"
+#include "support/random.h"
 #include "support/test_support.h"
 
 namespace {
 
 using vt::kInk;
 
-// The rule, for any scale: only the part of each block on the canvas is
-// visited, so a huge scale costs what a small one does.
-void reference(velto_canvas *c, const std::string &text, int64_t x, int64_t y, int64_t scale, velto_color color) {
-    if (scale < 1) return;
-    const int64_t cells = std::count_if(text.begin(), text.end(), [](char ch) { return ch != '\n'; });
-    vt::Canvas glyphs =
-        vt::make_canvas(static_cast<int>(std::max<int64_t>(1, cells * VELTO_CELL_WIDTH)), VELTO_GLYPH_HEIGHT);
-    velto_text_draw(glyphs.get(), text.c_str(), 0, 0, kInk);
-    const int64_t w = velto_canvas_width(c), h = velto_canvas_height(c);
-    for (int gy = 0; gy < velto_canvas_height(glyphs.get()); ++gy)
-        for (int gx = 0; gx < velto_canvas_width(glyphs.get()); ++gx) {
-            if (velto_canvas_pixel_get(glyphs.get(), gx, gy) != kInk) continue;
-            const int64_t left = std::max<int64_t>(0, x + gx * scale), right = std::min(w, x + (gx + 1) * scale);
-            const int64_t top = std::max<int64_t>(0, y + gy * scale), bottom = std::min(h, y + (gy + 1) * scale);
-            for (int64_t py = top; py < bottom; ++py)
-                for (int64_t px = left; px < right; ++px)
-                    velto_canvas_pixel(c, static_cast<int>(px), static_cast<int>(py), color);
-        }
-}
-
-// Printable bytes, a newline and bytes without a glyph.
-std::string random_text(std::mt19937 &gen) {
-    static const std::string extra = "\n\x01\x1f\x7f\x80\xff";
-    std::string s(gen() % 9, ' ');
-    for (char &ch : s) ch = gen() % 5 == 0 ? extra[gen() % extra.size()] : static_cast<char>(32 + gen() % 95);
-    return s;
-}
-
-// Two equal canvases of random colours.
-void random_pair(std::mt19937 &gen, vt::Canvas &a, vt::Canvas &b) {
-    for (int y = 0; y < velto_canvas_height(a.get()); ++y)
-        for (int x = 0; x < velto_canvas_width(a.get()); ++x) {
-            const uint32_t v = gen();
-            const velto_color c = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                                   static_cast<uint8_t>(v >> 24)};
-            velto_canvas_pixel(a.get(), x, y, c);
-            velto_canvas_pixel(b.get(), x, y, c);
-        }
-}
-
-std::string shown(const std::string &text) {
-    std::string out;
-    for (unsigned char ch : text)
-        out += ch >= 32 && ch < 127 ? std::string(1, static_cast<char>(ch)) : "\\x" + std::to_string(ch);
-    return out;
-}
-
 constexpr velto_color kBlue = {10, 20, 250, 128};
 
-TEST(TextDrawScaled, MatchesTheBlocksOfTheUnscaledText) {
+TEST(TextDraw, MatchesTheGlyphBitsWholeCellsAndCut) {
+    // Cells wholly on the canvas and cut by each of its edges, on random
+    // colours that unset pixels keep.
+    vt::Random g(4040);
+    for (const vt::Layout &layout : vt::every_layout(41, 29)) {
+        vt::Twins twins(layout);
+        for (int i = 0; i < 2000; ++i) {
+            const std::string text = g.text(8);
+            const int x = g.coord(-60, 45), y = g.coord(-9, 31);
+            twins.fill(g);
+            ASSERT_TRUE(twins.same(vt::call::text(text, x, y, kBlue)));
+        }
+    }
+}
+
+TEST(TextDrawScaled, MatchesTheBlocksOfTheGlyphBits) {
     // Scales 1 to 8 at positions all around a 41 x 29 canvas, cut at every
     // edge and off it, on random colours that unset pixels keep.
-    std::mt19937 gen(5150);
-    vt::Canvas got = vt::make_canvas(41, 29), want = vt::make_canvas(41, 29);
-    for (int i = 0; i < 3000; ++i) {
-        const int scale = 1 + i % 8;
-        const std::string text = random_text(gen);
-        const int x = static_cast<int>(gen() % 141) - 100, y = static_cast<int>(gen() % 101) - 65;
-        random_pair(gen, got, want);
-        velto_text_draw_scaled(got.get(), text.c_str(), x, y, scale, kBlue);
-        reference(want.get(), text, x, y, scale, kBlue);
-        ASSERT_TRUE(vt::same_pixels(got.get(), want.get()))
-            << "\"" << shown(text) << "\" at " << x << ", " << y << " scale " << scale;
+    vt::Random g(5150);
+    for (const vt::Layout &layout : vt::every_layout(41, 29)) {
+        vt::Twins twins(layout);
+        for (int i = 0; i < 3000; ++i) {
+            const int scale = 1 + i % 8;
+            const std::string text = g.text(8);
+            const int x = g.coord(-100, 40), y = g.coord(-65, 35);
+            twins.fill(g);
+            ASSERT_TRUE(twins.same(vt::call::text_scaled(text, x, y, scale, kBlue)));
+        }
     }
 }
 
 TEST(TextDrawScaled, ScaleOneIsTheUnscaledText) {
-    std::mt19937 gen(77);
-    vt::Canvas got = vt::make_canvas(23, 11), want = vt::make_canvas(23, 11);
+    vt::Random g(77);
+    vt::Twins twins(vt::padded_layout(23, 11));
     for (int i = 0; i < 500; ++i) {
-        const std::string text = random_text(gen);
-        const int x = static_cast<int>(gen() % 60) - 35, y = static_cast<int>(gen() % 30) - 12;
-        random_pair(gen, got, want);
-        velto_text_draw_scaled(got.get(), text.c_str(), x, y, 1, kBlue);
-        velto_text_draw(want.get(), text.c_str(), x, y, kBlue);
-        ASSERT_TRUE(vt::same_pixels(got.get(), want.get())) << "\"" << shown(text) << "\" at " << x << ", " << y;
+        const std::string text = g.text(8);
+        const int x = g.coord(-35, 24), y = g.coord(-12, 17);
+        twins.fill(g);
+        ASSERT_TRUE(twins.same(vt::on_target(
+            "velto_text_draw_scaled(c, " + vt::quoted(text) + ", " + std::to_string(x) + ", " + std::to_string(y) +
+                ", 1) beside velto_text_draw",
+            [&](velto_canvas *c) { velto_text_draw_scaled(c, text.c_str(), x, y, 1, kBlue); },
+            [&](velto_canvas *c) { velto_text_draw(c, text.c_str(), x, y, kBlue); })));
     }
 }
 
@@ -112,15 +82,12 @@ TEST(TextDrawScaled, HugeScalesAndFarPositionsDrawTheirVisibleBlocks) {
         {"Hi", -100, 3, 1000},
         {"y", 2, 2, 5},
     };
-    std::mt19937 gen(3);
-    vt::Canvas got = vt::make_canvas(20, 12), want = vt::make_canvas(20, 12);
+    vt::Random g(3);
+    vt::Twins twins(vt::view_layout(20, 12));
     for (const Case &k : cases) {
-        random_pair(gen, got, want);
-        velto_text_draw_scaled(got.get(), k.text, static_cast<int>(k.x), static_cast<int>(k.y),
-                               static_cast<int>(k.scale), kBlue);
-        reference(want.get(), k.text, k.x, k.y, k.scale, kBlue);
-        EXPECT_TRUE(vt::same_pixels(got.get(), want.get()))
-            << "\"" << shown(k.text) << "\" at " << k.x << ", " << k.y << " scale " << k.scale;
+        twins.fill(g);
+        EXPECT_TRUE(twins.same(vt::call::text_scaled(k.text, static_cast<int>(k.x), static_cast<int>(k.y),
+                                                     static_cast<int>(k.scale), kBlue)));
     }
 }
 

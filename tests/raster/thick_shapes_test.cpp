@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <random>
 #include <string>
 
 #include "raster/pen.h"
+#include "raster/reference/reference.h"
+#include "support/differential.h"
+#include "support/random.h"
 #include "support/recording_pen.h"
 #include "support/test_support.h"
 
@@ -19,45 +21,15 @@ using velto::Coord;
 
 constexpr velto_color kBlue = {10, 20, 250, 128};
 
-struct Rng {
-    std::mt19937_64 gen;
-    explicit Rng(uint64_t seed) : gen(seed) {}
-    int64_t in(int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(gen); }
-    int coord(int64_t lo, int64_t hi) { return static_cast<int>(in(lo, hi)); }
-};
-
 // Equal canvases of random colours, so that a pixel drawn in the wrong
 // place or left out shows.
-void random_equal(Rng &r, std::initializer_list<velto_canvas *> canvases) {
+void random_equal(vt::Random &r, std::initializer_list<velto_canvas *> canvases) {
     const velto_canvas *first = *canvases.begin();
     for (int y = 0; y < velto_canvas_height(first); ++y)
         for (int x = 0; x < velto_canvas_width(first); ++x) {
-            const uint64_t v = r.gen();
-            const velto_color c = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                                   static_cast<uint8_t>(v >> 24)};
+            const velto_color c = r.color();
             for (velto_canvas *canvas : canvases) velto_canvas_pixel(canvas, x, y, c);
         }
-}
-
-// The rule as written: the Bresenham walk, point by point, and at each point
-// the t x t square with top-left (px - (t - 1) / 2, py - (t - 1) / 2), of
-// which only the part on the canvas is visited.
-void stamped_line(velto_canvas *c, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t t, velto_color col) {
-    if (t < 1) return;
-    const int64_t w = velto_canvas_width(c), h = velto_canvas_height(c);
-    const int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1, sx = x1 > x0 ? 1 : -1;
-    const int64_t dy = y1 > y0 ? y1 - y0 : y0 - y1, sy = y1 > y0 ? 1 : -1;
-    int64_t err = dx - dy, x = x0, y = y0;
-    for (;;) {
-        const int64_t left = x - (t - 1) / 2, top = y - (t - 1) / 2;
-        for (int64_t py = std::max<int64_t>(top, 0); py < std::min(top + t, h); ++py)
-            for (int64_t px = std::max<int64_t>(left, 0); px < std::min(left + t, w); ++px)
-                velto_canvas_pixel(c, static_cast<int>(px), static_cast<int>(py), col);
-        if (x == x1 && y == y1) return;
-        const int64_t e2 = 2 * err;
-        if (e2 > -dy) err -= dy, x += sx;
-        if (e2 < dx) err += dx, y += sy;
-    }
 }
 
 // The same union for lines 2^32 pixels long: the one-pixel line moved by
@@ -78,49 +50,52 @@ std::string args(std::initializer_list<int64_t> v) {
 
 TEST(ThickLine, MatchesTheSquaresStampedAlongTheLine) {
     // Ends around and beyond a 30 x 20 canvas, one line in five a point, a
-    // row or a column; thicknesses 1 to 9 and some far wider than the canvas.
-    Rng r(8086);
-    vt::Canvas got = vt::make_canvas(30, 20), want = vt::make_canvas(30, 20);
+    // row or a column; thicknesses 1 to 9 and some far wider than the
+    // canvas; on a canvas of its own, padded rows and a view.
+    vt::Random r(8086);
     const int wide[] = {10, 16, 33, 64, 1001, INT_MAX - 1, INT_MAX};
-    for (int i = 0; i < 6000; ++i) {
-        int x0 = r.coord(-15, 45), y0 = r.coord(-15, 35), x1 = r.coord(-15, 45), y1 = r.coord(-15, 35);
-        const int64_t kind = r.in(0, 9);
-        if (kind == 0) x1 = x0, y1 = y0;
-        if (kind == 1) y1 = y0;
-        if (kind == 2) x1 = x0;
-        const int t = i % 10 == 9 ? wide[r.in(0, 6)] : static_cast<int>(1 + i % 9);
-        random_equal(r, {got.get(), want.get()});
-        velto_canvas_thick_line(got.get(), x0, y0, x1, y1, t, kBlue);
-        stamped_line(want.get(), x0, y0, x1, y1, t, kBlue);
-        ASSERT_TRUE(vt::same_pixels(got.get(), want.get())) << args({x0, y0, x1, y1, t});
+    for (const vt::Layout &layout : vt::every_layout(30, 20)) {
+        vt::Twins twins(layout);
+        for (int i = 0; i < 3000; ++i) {
+            int x0 = r.coord(-15, 45), y0 = r.coord(-15, 35), x1 = r.coord(-15, 45), y1 = r.coord(-15, 35);
+            const int64_t kind = r.in(0, 9);
+            if (kind == 0) x1 = x0, y1 = y0;
+            if (kind == 1) y1 = y0;
+            if (kind == 2) x1 = x0;
+            const int t = i % 10 == 9 ? wide[r.in(0, 6)] : static_cast<int>(1 + i % 9);
+            twins.fill(r);
+            ASSERT_TRUE(twins.same(vt::call::thick_line(x0, y0, x1, y1, t, kBlue)));
+        }
     }
 }
 
 TEST(ThickLine, ThicknessOneIsTheLineAndBelowOneIsNothing) {
-    Rng r(99);
-    vt::Canvas got = vt::make_canvas(25, 17), want = vt::make_canvas(25, 17);
+    vt::Random r(99);
+    vt::Twins twins(vt::padded_layout(25, 17));
     const int far[] = {INT_MIN, INT_MIN + 1, -1000000, 0, 12, 1000000, INT_MAX - 1, INT_MAX};
     for (int i = 0; i < 2000; ++i) {
         const bool extreme = i % 4 == 0;
         const auto pick = [&](int lo, int hi) { return extreme ? far[r.in(0, 7)] : r.coord(lo, hi); };
         const int x0 = pick(-10, 35), y0 = pick(-10, 27), x1 = pick(-10, 35), y1 = pick(-10, 27);
-        random_equal(r, {got.get(), want.get()});
-        velto_canvas_thick_line(got.get(), x0, y0, x1, y1, 1, kBlue);
-        velto_canvas_line(want.get(), x0, y0, x1, y1, kBlue);
-        ASSERT_TRUE(vt::same_pixels(got.get(), want.get())) << args({x0, y0, x1, y1});
-        for (int t : {0, -1, INT_MIN}) {
-            velto_canvas_thick_line(got.get(), x0, y0, x1, y1, t, vt::kInk);
-            ASSERT_TRUE(vt::same_pixels(got.get(), want.get())) << args({x0, y0, x1, y1, t});
-        }
+        twins.fill(r);
+        ASSERT_TRUE(twins.same(vt::on_target(
+            vt::call_text("velto_canvas_thick_line", {x0, y0, x1, y1, 1}),
+            [=](velto_canvas *c) { velto_canvas_thick_line(c, x0, y0, x1, y1, 1, kBlue); },
+            [=](velto_canvas *c) { velto::reference::line(c, x0, y0, x1, y1, kBlue); })));
+        for (int t : {0, -1, INT_MIN})
+            ASSERT_TRUE(twins.same(vt::on_target(
+                vt::call_text("velto_canvas_thick_line", {x0, y0, x1, y1, t}),
+                [=](velto_canvas *c) { velto_canvas_thick_line(c, x0, y0, x1, y1, t, kBlue); },
+                [](velto_canvas *) {})));
     }
     velto_canvas_thick_line(nullptr, 0, 0, 5, 5, 3, kBlue);
 }
 
 TEST(ThickLine, LinesBetweenTheIntLimitsCostTheirVisiblePart) {
-    // Each case beside a smaller line with the same pixels on the canvas: a
-    // diagonal from corner to corner of the int range is the points (k, k)
-    // or (k, -1 - k), a row or column is its span; a slanted line is its
-    // moved copies through velto_canvas_line.
+    // Each case against the plain rule, and beside a smaller line with the
+    // same pixels on the canvas: a diagonal from corner to corner of the int
+    // range is the points (k, k) or (k, -1 - k), a row or column is its
+    // span; a slanted line is its moved copies through velto_canvas_line.
     struct Case {
         int x0, y0, x1, y1, t;
         int sx0, sy0, sx1, sy1;  // the smaller line: stamped if sx0 != kMoved
@@ -140,16 +115,21 @@ TEST(ThickLine, LinesBetweenTheIntLimitsCostTheirVisiblePart) {
         {lo, lo + 12, hi, hi - 40, 3, kMoved, 0, 0, 0},
         {-7, lo, 40, hi, 2, kMoved, 0, 0, 0},
     };
-    Rng r(1);
-    vt::Canvas got = vt::make_canvas(30, 20), want = vt::make_canvas(30, 20);
+    vt::Random r(1);
+    vt::Twins twins(vt::view_layout(30, 20));
     for (const Case &k : cases) {
-        random_equal(r, {got.get(), want.get()});
-        velto_canvas_thick_line(got.get(), k.x0, k.y0, k.x1, k.y1, k.t, kBlue);
-        if (k.sx0 == kMoved)
-            moved_lines(want.get(), k.x0, k.y0, k.x1, k.y1, k.t, kBlue);
-        else
-            stamped_line(want.get(), k.sx0, k.sy0, k.sx1, k.sy1, k.t, kBlue);
-        EXPECT_TRUE(vt::same_pixels(got.get(), want.get())) << args({k.x0, k.y0, k.x1, k.y1, k.t});
+        twins.fill(r);
+        EXPECT_TRUE(twins.same(vt::call::thick_line(k.x0, k.y0, k.x1, k.y1, k.t, kBlue)));
+        twins.fill(r);
+        EXPECT_TRUE(twins.same(vt::on_target(
+            vt::call_text("velto_canvas_thick_line", {k.x0, k.y0, k.x1, k.y1, k.t}) + " beside a smaller line",
+            [&](velto_canvas *c) { velto_canvas_thick_line(c, k.x0, k.y0, k.x1, k.y1, k.t, kBlue); },
+            [&](velto_canvas *c) {
+                if (k.sx0 == kMoved)
+                    moved_lines(c, k.x0, k.y0, k.x1, k.y1, k.t, kBlue);
+                else
+                    velto::reference::thick_line(c, k.sx0, k.sy0, k.sx1, k.sy1, k.t, kBlue);
+            })));
     }
 }
 
@@ -169,12 +149,15 @@ TEST(ThickLine, HugeThicknessesReachExactlyAsFarAsTheirSquares) {
         {INT_MAX - 10, INT_MAX, INT_MAX, INT_MAX - 300, 0, 0, 0, 0},
         {-1 - down, 7, -1 - down, 7, 0, 0, 0, 0},  // one column short of the canvas
     };
+    vt::Twins twins(vt::padded_layout(30, 20));
     for (const Case &k : cases) {
+        const int x0 = static_cast<int>(k.x0), y0 = static_cast<int>(k.y0);
+        const int x1 = static_cast<int>(k.x1), y1 = static_cast<int>(k.y1);
         vt::Canvas got = vt::make_canvas(30, 20), want = vt::make_canvas(30, 20);
-        velto_canvas_thick_line(got.get(), static_cast<int>(k.x0), static_cast<int>(k.y0), static_cast<int>(k.x1),
-                                static_cast<int>(k.y1), INT_MAX, vt::kInk);
+        velto_canvas_thick_line(got.get(), x0, y0, x1, y1, INT_MAX, vt::kInk);
         velto_canvas_fill_rect(want.get(), k.x, k.y, k.w, k.h, vt::kInk);
         EXPECT_TRUE(vt::same_map(vt::map(got.get()), vt::map(want.get()), 30)) << args({k.x0, k.y0, k.x1, k.y1});
+        EXPECT_TRUE(twins.same(vt::call::thick_line(x0, y0, x1, y1, INT_MAX, vt::kInk)));
     }
 }
 
@@ -195,7 +178,7 @@ TEST(FillRoundedRectPublic, IsTheIconsHelperPixelForPixel) {
     // negative, zero, small and oversized radii: the public call, the helper
     // through a canvas pen and the helper's recorded steps replayed through
     // the public calls all agree.
-    Rng r(2718);
+    vt::Random r(2718);
     vt::Canvas pub = vt::make_canvas(32, 24), pen = vt::make_canvas(32, 24), replay = vt::make_canvas(32, 24);
     for (int i = 0; i < 5000; ++i) {
         const int x = r.coord(-30, 40), y = r.coord(-25, 30), w = r.coord(-3, 50), h = r.coord(-3, 40);

@@ -1,37 +1,24 @@
 // The filled triangle's walks (corners ordered by row, the general walk for
 // corners on one line, the exact 128-bit one for far corners) against the
-// every-column reference, and the short-run fill that writes every span.
+// plain rule in every order of the corners, on plain canvases, padded rows
+// and views, and the short-run fill that writes every span.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "raster/canvas.h"
-#include "raster/reference.h"
+#include "raster/reference/reference.h"
+#include "support/differential.h"
+#include "support/random.h"
 #include "support/test_support.h"
 
 namespace {
 
 using Corners = std::array<int, 6>;  // x0 y0 x1 y1 x2 y2
-
-std::string text(const Corners &p) {
-    std::string s;
-    for (int v : p) s += std::to_string(v) + " ";
-    return s;
-}
-
-// The first pixel where two equal-sized canvases differ, or "" if none.
-std::string first_difference(const velto_canvas *a, const velto_canvas *b) {
-    for (int y = 0; y < velto_canvas_height(a); ++y)
-        for (int x = 0; x < velto_canvas_width(a); ++x)
-            if (!vt::operator_eq(velto_canvas_pixel_get(a, x, y), velto_canvas_pixel_get(b, x, y)))
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    return "";
-}
 
 // The six orders of the same three corners.
 std::vector<Corners> orders(const Corners &p) {
@@ -45,19 +32,20 @@ std::vector<Corners> orders(const Corners &p) {
     return out;
 }
 
-// Every order of the corners gives the reference's pixels on a w x h canvas.
-void expect_reference_in_every_order(int w, int h, const Corners &p) {
-    vt::Canvas want = vt::make_canvas(w, h);
-    ref::fill_triangle(want.get(), p[0], p[1], p[2], p[3], p[4], p[5], vt::kInk);
+// Every order of the corners gives the plain rule's pixels for the first
+// order.
+::testing::AssertionResult same_in_every_order(vt::Twins &twins, vt::Random &g, const Corners &p) {
     for (const Corners &q : orders(p)) {
-        vt::Canvas got = vt::make_canvas(w, h);
-        velto_canvas_fill_triangle(got.get(), q[0], q[1], q[2], q[3], q[4], q[5], vt::kInk);
-        const std::string d = first_difference(got.get(), want.get());
-        if (!d.empty()) {
-            ADD_FAILURE() << "triangle " << text(q) << "on " << w << " x " << h << ": first difference at " << d;
-            return;
-        }
+        twins.fill(g);
+        const ::testing::AssertionResult r = twins.same(vt::on_target(
+            vt::call_text("velto_canvas_fill_triangle", {q[0], q[1], q[2], q[3], q[4], q[5]}),
+            [&](velto_canvas *c) { velto_canvas_fill_triangle(c, q[0], q[1], q[2], q[3], q[4], q[5], vt::kInk); },
+            [&](velto_canvas *c) {
+                velto::reference::fill_triangle(c, p[0], p[1], p[2], p[3], p[4], p[5], vt::kInk);
+            }));
+        if (!r) return r;
     }
+    return ::testing::AssertionSuccess();
 }
 
 TEST(TrianglePaths, FillPixelsWritesExactlyItsRun) {
@@ -98,65 +86,46 @@ TEST(TrianglePaths, ShapesInEveryCornerOrder) {
         {-20, -5, 60, -1, 5, -9},   // wholly above
         {30, 1, 50, 9, 26, 17},     // wholly right
     };
-    for (const Corners &p : cases) expect_reference_in_every_order(24, 18, p);
+    vt::Random g(0x7121);
+    for (const vt::Layout &layout : vt::every_layout(24, 18)) {
+        vt::Twins twins(layout);
+        for (const Corners &p : cases) EXPECT_TRUE(same_in_every_order(twins, g, p));
+    }
 }
 
 // Random small and clipped triangles, and degenerate ones, in every order.
 TEST(TrianglePaths, RandomTrianglesInEveryOrder) {
-    std::mt19937_64 rng(0x7121A);
-    const auto in = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    vt::Random g(0x7121A);
+    vt::Twins twins(vt::plain_layout(31, 21));
     for (int i = 0; i < 1500; ++i) {
         Corners p;
         const int reach = i % 3 == 0 ? 3 : i % 3 == 1 ? 12 : 40;  // tiny boxes, small, clipped
-        const int cx = in(-10, 40), cy = in(-10, 30);
-        for (int k = 0; k < 3; ++k) p[2 * k] = cx + in(-reach, reach), p[2 * k + 1] = cy + in(-reach, reach);
+        const int cx = g.coord(-10, 40), cy = g.coord(-10, 30);
+        for (int k = 0; k < 3; ++k) p[2 * k] = cx + g.coord(-reach, reach), p[2 * k + 1] = cy + g.coord(-reach, reach);
         if (i % 10 == 7) p[3] = p[1];  // flat top or bottom
         if (i % 10 == 8) {             // on one line
-            const int dx = in(-6, 6), dy = in(-6, 6), a = in(-3, 3), b = in(-3, 3);
+            const int dx = g.coord(-6, 6), dy = g.coord(-6, 6), a = g.coord(-3, 3), b = g.coord(-3, 3);
             p[2] = p[0] + a * dx, p[3] = p[1] + a * dy, p[4] = p[0] + b * dx, p[5] = p[1] + b * dy;
         }
-        expect_reference_in_every_order(31, 21, p);
+        ASSERT_TRUE(same_in_every_order(twins, g, p));
     }
 }
 
-// A wrapped canvas whose rows are followed by padding, and a view of a
-// larger canvas: the padding and the pixels around the view stay as they
-// were, and the view shows the reference's pixels.
+// Rows followed by padding, and a view of a larger canvas: the padding and
+// the pixels around the view keep theirs, and the canvas gets the rule's.
 TEST(TrianglePaths, ViewsAndStridesWriteNoPixelPastARow) {
-    constexpr int w = 19, h = 13, stride = 27;
-    const velto_color guard = {9, 8, 7, 6};
-    std::mt19937_64 rng(0x7121B);
-    const auto in = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    constexpr int w = 19, h = 13;
+    vt::Random g(0x7121B);
+    vt::Twins padded(vt::padded_layout(w, h, 8)), view(vt::view_layout(w, h));
     for (int i = 0; i < 600; ++i) {
         Corners p;
         const int reach = i % 2 ? 8 : 30;
-        const int cx = in(-8, w + 8), cy = in(-8, h + 8);
-        for (int k = 0; k < 3; ++k) p[2 * k] = cx + in(-reach, reach), p[2 * k + 1] = cy + in(-reach, reach);
-        vt::Canvas want = vt::make_canvas(w, h);
-        ref::fill_triangle(want.get(), p[0], p[1], p[2], p[3], p[4], p[5], vt::kInk);
-
-        std::vector<velto_color> mem(std::size_t{stride} * h + stride, guard);
-        vt::Canvas wrapped(velto_canvas_wrap(mem.data(), w, h, stride));
-        ASSERT_NE(wrapped, nullptr);
-        velto_canvas_clear(wrapped.get(), vt::kPaper);
-        velto_canvas_fill_triangle(wrapped.get(), p[0], p[1], p[2], p[3], p[4], p[5], vt::kInk);
-        EXPECT_EQ(first_difference(wrapped.get(), want.get()), "") << "wrapped, triangle " << text(p);
-        for (std::size_t k = 0; k < mem.size(); ++k)
-            if (k % stride >= w || k >= std::size_t{stride} * h)
-                ASSERT_TRUE(vt::operator_eq(mem[k], guard)) << "padding " << k << " written, triangle " << text(p);
-
-        vt::Canvas parent = vt::make_canvas(w + 10, h + 8);
-        velto_canvas_clear(parent.get(), guard);
-        vt::Canvas view(velto_canvas_view(parent.get(), 4, 3, w, h));
-        ASSERT_NE(view, nullptr);
-        velto_canvas_clear(view.get(), vt::kPaper);
-        velto_canvas_fill_triangle(view.get(), p[0], p[1], p[2], p[3], p[4], p[5], vt::kInk);
-        EXPECT_EQ(first_difference(view.get(), want.get()), "") << "view, triangle " << text(p);
-        for (int y = 0; y < h + 8; ++y)
-            for (int x = 0; x < w + 10; ++x)
-                if (x < 4 || x >= 4 + w || y < 3 || y >= 3 + h)
-                    ASSERT_TRUE(vt::operator_eq(velto_canvas_pixel_get(parent.get(), x, y), guard))
-                        << "(" << x << ", " << y << ") outside the view written, triangle " << text(p);
+        const int cx = g.coord(-8, w + 8), cy = g.coord(-8, h + 8);
+        for (int k = 0; k < 3; ++k) p[2 * k] = cx + g.coord(-reach, reach), p[2 * k + 1] = cy + g.coord(-reach, reach);
+        for (vt::Twins *t : {&padded, &view}) {
+            t->fill(g);
+            ASSERT_TRUE(t->same(vt::call::fill_triangle(p[0], p[1], p[2], p[3], p[4], p[5], vt::kInk)));
+        }
     }
 }
 
@@ -164,20 +133,18 @@ TEST(TrianglePaths, ViewsAndStridesWriteNoPixelPastARow) {
 // 128-bit walk, and at the ends of the int range.
 TEST(TrianglePaths, FarCornersOnBothWalks) {
     constexpr int kBound = 1 << 29;
-    std::mt19937_64 rng(0x7121C);
-    const auto in = [&rng](int64_t lo, int64_t hi) {
-        return static_cast<int>(std::uniform_int_distribution<int64_t>(lo, hi)(rng));
-    };
+    vt::Random g(0x7121C);
     const int far[] = {kBound - 1,  kBound,  kBound + 1, -kBound - 1, -kBound,
                        -kBound + 1, INT_MAX, INT_MIN,    INT_MAX - 3, INT_MIN + 3};
+    vt::Twins twins(vt::plain_layout(25, 17));
     for (int i = 0; i < 800; ++i) {
         Corners p;
-        for (int &v : p) v = in(-6, 30);
+        for (int &v : p) v = g.coord(-6, 30);
         // One or two coordinates far away; the others near the canvas.
         const int count = 1 + i % 2;
-        for (int k = 0; k < count; ++k) p[static_cast<std::size_t>(in(0, 5))] = far[in(0, 9)];
+        for (int k = 0; k < count; ++k) p[static_cast<std::size_t>(g.in(0, 5))] = far[g.in(0, 9)];
         if (i % 5 == 4) p[1] = p[3];  // a flat edge reaching far
-        expect_reference_in_every_order(25, 17, p);
+        ASSERT_TRUE(same_in_every_order(twins, g, p));
     }
 }
 

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "support/random.h"
 #include "support/test_support.h"
 #include "widgets/widget_fixtures.h"
 
@@ -84,17 +84,14 @@ void fill_markers(velto_canvas *c, const Rect &view) {
 }
 
 struct Rng {
-    std::mt19937_64 gen;
+    vt::Random gen;
     Rect view = {0, 0, kW, kH};  // the view being drawn on
-    int in(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); }
+    int in(int lo, int hi) { return gen.coord(lo, hi); }
     // Columns and rows mostly around the view, so that shapes cross its
     // edges; now and then far away.
     int x(int before = 12) { return in(0, 15) == 0 ? in(-100000, 100000) : in(view.x - before, view.x + view.w + 2); }
     int y(int before = 12) { return in(0, 15) == 0 ? in(-100000, 100000) : in(view.y - before, view.y + view.h + 2); }
-    velto_color color() {
-        return {static_cast<unsigned char>(in(0, 255)), static_cast<unsigned char>(in(0, 255)),
-                static_cast<unsigned char>(in(0, 255)), static_cast<unsigned char>(in(0, 255))};
-    }
+    velto_color color() { return gen.color(); }
 };
 
 // One drawing call with coordinates in the parent's columns and rows; it is
@@ -250,7 +247,7 @@ private:
 // compares the parent pixel by pixel.
 void check_kinds(const std::vector<Kind> &kinds, int rounds, uint64_t seed) {
     for (const Kind &kind : kinds) {
-        Rng g{std::mt19937_64(seed)};
+        Rng g{vt::Random(seed)};
         int changed = 0, calls = 0;
         for (const ViewCase &vc : kViews) {
             const Rect r = rect_of(vc);
@@ -304,7 +301,7 @@ TEST(ViewDrawing, AViewSavesTheBytesOfItsCopy) {
     vt::TempDir dir;
     using Save = int (*)(const velto_canvas *, const char *);
     const Save saves[] = {velto_canvas_save_bmp, velto_canvas_save_bmp_rgba, velto_canvas_save_png};
-    Rng g{std::mt19937_64(303)};
+    Rng g{vt::Random(303)};
     for (const ViewCase &vc : kViews) {
         SCOPED_TRACE(vc.name);
         vt::Canvas parent = vt::make_canvas(kW, kH);
