@@ -30,22 +30,27 @@ constexpr velto_color kTitleDots[3] = {
 
 }  // namespace
 
-// The pieces of the label between "|" delimiters: k delimiters give k + 1
-// pieces, empty ones included.
-bool Recipe::split_label(std::vector<std::string> &out) const {
+// Calls step(i, left, width, title) for each of the equal cells that the
+// "|"-separated pieces of the label make across w: k delimiters give k + 1
+// pieces, empty ones included. Nothing, and not complete, when memory runs
+// out for the pieces.
+template <typename Step>
+void Recipe::for_each_cell(Step step) const {
+    std::vector<std::string> pieces;
     try {
-        out.assign(1, std::string());
+        pieces.assign(1, std::string());
         for (const char *c = label; *c != 0; ++c) {
             if (*c == '|')
-                out.emplace_back();
+                pieces.emplace_back();
             else
-                out.back() += *c;
+                pieces.back() += *c;
         }
-        return true;
     } catch (...) {
         complete_ = false;
-        return false;
+        return;
     }
+    const Coord n = static_cast<Coord>(pieces.size()), cw = w / n;
+    for (Coord i = 0; i < n; ++i) step(i, x + i * cw, cw, pieces[static_cast<std::size_t>(i)]);
 }
 
 // window: a surface body with a border and a 12-pixel accent title bar
@@ -208,21 +213,15 @@ void Recipe::stepper() const {
 // is filled, has a 2-pixel accent bar on top and an accent title. Other
 // cells are only outlined; columns past n * cw stay unpainted.
 void Recipe::tabs() const {
-    std::vector<std::string> pieces;
-    if (!split_label(pieces)) return;
-    const Coord n = static_cast<Coord>(pieces.size()), cw = w / n;
-    for (Coord i = 0; i < n; ++i) {
-        const Coord cx = x + i * cw;
+    for_each_cell([this](Coord i, Coord cx, Coord cw, const std::string &title) {
         const bool chosen = selected(i);
         if (chosen) {
             p.fill_rect(cx, y, cw, h, t.surface);
             p.fill_rect(cx, y, cw, 2, t.accent);
         }
         p.rect(cx, y, cw, h, t.border);
-        const std::string &title = pieces[static_cast<std::size_t>(i)];
-        p.text(title.c_str(), centred_left(cx, cw, tw(title)), centred_text_top(y, h),
-               chosen ? t.accent : t.text);
-    }
+        p.text(title.c_str(), centred_left(cx, cw, tw(title)), centred_text_top(y, h), chosen ? t.accent : t.text);
+    });
 }
 
 // avatar: an accent disc with a border ring and the initials placed
@@ -272,18 +271,13 @@ void Recipe::list_item() const {
 // background of its own; the item at amount gets a button_hover fill and
 // a 2-pixel accent underline. Titles are always in text.
 void Recipe::menu() const {
-    std::vector<std::string> pieces;
-    if (!split_label(pieces)) return;
-    const Coord n = static_cast<Coord>(pieces.size()), iw = w / n;
-    for (Coord i = 0; i < n; ++i) {
-        const Coord ix = x + i * iw;
+    for_each_cell([this](Coord i, Coord ix, Coord iw, const std::string &title) {
         if (selected(i)) {
             p.fill_rect(ix, y, iw, h, t.button_hover);
             p.fill_rect(ix, y + h - 2, iw, 2, t.accent);
         }
-        const std::string &title = pieces[static_cast<std::size_t>(i)];
         p.text(title.c_str(), centred_left(ix, iw, tw(title)), centred_text_top(y, h), t.text);
-    }
+    });
 }
 
 // bars: one accent bar per data value, standing on row y + h - 3 and

@@ -159,9 +159,10 @@ private:
     mutable bool complete_ = true;
 
     void text(const char *s, At at, velto_color c) const { p.text(s, at.x, at.y, c); }
-    // The "|"-separated pieces of label; false (and not complete) when
-    // memory runs out.
-    bool split_label(std::vector<std::string> &out) const;
+    // The equal cells of tabs and menus, one per "|"-separated piece of
+    // the label (defined beside the two recipes).
+    template <typename Step>
+    void for_each_cell(Step step) const;
     // Whether item i of tabs or a menu is drawn selected.
     bool selected(Coord i) const { return all_states || i == amount; }
 };
