@@ -158,7 +158,9 @@ public:
 
     /** A view onto the w x h rectangle at (x, y), cut to this canvas, sharing its pixels (velto_canvas_view); this
      * canvas must outlive it; empty if this is empty, w or h < 1, the rectangle is off the canvas or out of memory. */
-    std::optional<Canvas> view(int x, int y, int w, int h) { return adopt(velto_canvas_view(c_, x, y, w, h)); }
+    std::optional<Canvas> view(int x, int y, int w, int h) & { return adopt(velto_canvas_view(c_, x, y, w, h)); }
+    /** A view of a temporary canvas is refused: it would outlive the pixels it shows. */
+    std::optional<Canvas> view(int x, int y, int w, int h) && = delete;
     /** A new canvas of its own pixels with this one's (velto_canvas_copy); empty if this is empty or out of memory. */
     std::optional<Canvas> copy() const { return adopt(velto_canvas_copy(c_)); }
 
@@ -452,6 +454,9 @@ struct Factory<velto_widget *(velto_canvas *, const velto_theme *, P...), Ctor> 
         if (made == nullptr) return std::nullopt;
         return W(made);
     }
+    /** A temporary theme is refused: the widget keeps a pointer to its theme, which would dangle at once. */
+    template <typename W = Widget>
+    std::optional<W> operator()(Canvas &c, const Theme &&t, typename Param<P>::type... args) const = delete;
 };
 
 }  // namespace detail

@@ -1,0 +1,20 @@
+// Uses of the C++ header, one chosen by MISUSE: 0 is well formed, every
+// other one keeps a pointer to a temporary and must not compile.
+#include "veltosdk.hpp"
+
+void uses() {
+    auto canvas = velto::Canvas::create(40, 20);
+    const velto::Theme theme = velto::Theme::dark();
+#if MISUSE == 0
+    auto button = velto::Widget::button(*canvas, theme, "OK", 1, 1, 20, 10);
+    auto view = canvas->view(0, 0, 5, 5);
+#elif MISUSE == 1
+    auto button = velto::Widget::button(*canvas, velto::Theme::dark(), "OK", 1, 1, 20, 10);
+#elif MISUSE == 2
+    auto item = velto::Widget::list_item(*canvas, velto::Theme::light(), "x", std::nullopt, 0, 0, 9, 9, 0);
+#elif MISUSE == 3
+    auto view = std::move(*canvas).view(0, 0, 5, 5);
+#elif MISUSE == 4
+    auto label = velto::Widget::label(*canvas, std::move(theme), "x", 0, 0);
+#endif
+}
