@@ -77,6 +77,18 @@ uint64_t box_pixels(int64_t left, int64_t top, int64_t right, int64_t bottom, in
 
 uint64_t distance(int a, int b) { return static_cast<uint64_t>(std::abs(int64_t{a} - b)); }
 
+// The box velto_widget_bounds gives for the widget made on scratch (a
+// widget's box does not depend on its canvas); false when memory runs out,
+// also while it looks up an image's picture.
+bool widget_box(const velto::scene::Widget &widget, const velto_scene &s, velto_canvas *scratch, int *x, int *y,
+                int *w, int *h) {
+    velto_widget *made = velto::scene::make_widget(widget, scratch, &s.theme);
+    if (made == nullptr) return false;
+    const int known = velto_widget_bounds(made, x, y, w, h);
+    velto_widget_destroy(made);
+    return known == 0;
+}
+
 // The bytes a widget's texts hold: its drawing walks them.
 uint64_t text_bytes(const velto::scene::Widget &w) {
     uint64_t n = 0;
@@ -149,12 +161,8 @@ uint64_t cost(const Element &e, int width, int height, const velto_scene &s, vel
     }
     case Step::Widget: {
         const velto::scene::Widget &widget = s.widgets[static_cast<std::size_t>(e.widget)];
-        velto_widget *w = velto::scene::make_widget(widget, scratch, &s.theme);
-        if (w == nullptr) throw std::bad_alloc();
         int bx = 0, by = 0, bw = 0, bh = 0;
-        const int known = velto_widget_bounds(w, &bx, &by, &bw, &bh);
-        velto_widget_destroy(w);
-        if (known != 0) throw std::bad_alloc();
+        if (!widget_box(widget, s, scratch, &bx, &by, &bw, &bh)) throw std::bad_alloc();
         return text_bytes(widget) + box_pixels(bx, by, int64_t{bx} + bw, int64_t{by} + bh, width, height);
     }
     }
@@ -246,12 +254,8 @@ bool hit_all(const std::vector<Element> &elements, const Frame &frame, const vel
             if (!hit_all(e.elements, inner, s, scratch, px, py, hit)) return false;
         } else if (e.step == Step::Widget) {
             const velto::scene::Widget &widget = s.widgets[static_cast<std::size_t>(e.widget)];
-            velto_widget *w = velto::scene::make_widget(widget, scratch, &s.theme);
-            if (w == nullptr) return false;
             int bx = 0, by = 0, bw = 0, bh = 0;
-            const int known = velto_widget_bounds(w, &bx, &by, &bw, &bh);
-            velto_widget_destroy(w);
-            if (known != 0) return false;  // out of memory while it looked up an image's picture
+            if (!widget_box(widget, s, scratch, &bx, &by, &bw, &bh)) return false;
             const int64_t left = std::max<int64_t>(frame.x + bx, frame.x);
             const int64_t top = std::max<int64_t>(frame.y + by, frame.y);
             const int64_t right = std::min<int64_t>(frame.x + bx + int64_t{bw}, frame.x + frame.width);
