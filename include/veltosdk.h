@@ -532,11 +532,19 @@ VELTO_API void velto_scene_destroy(velto_scene *scene); /**< NULL is ignored */
 VELTO_API int  velto_scene_width(const velto_scene *scene);  /**< 0 for NULL */
 VELTO_API int  velto_scene_height(const velto_scene *scene); /**< 0 for NULL */
 /** Paints the scene into canvas at (0, 0), on the view of the scene's rectangle cut to the canvas: the background,
- * then the elements in order; pixels outside the scene's rectangle are left alone. 0, or -1 for NULL or out of
- * memory (a scene that was read never fails otherwise). */
+ * then the elements in order; pixels outside the scene's rectangle are left alone. 0, or -1 for NULL, out of
+ * memory, or a scene whose cost is over its budget (velto_scene_set_budget; nothing is painted then). */
 VELTO_API int  velto_scene_draw(const velto_scene *scene, velto_canvas *canvas);
-/** A new canvas of the scene's size with the scene painted; NULL for NULL or out of memory. */
+/** A new canvas of the scene's size with the scene painted; NULL for NULL, out of memory or a cost over the
+ * budget, as velto_scene_draw. */
 VELTO_API velto_canvas *velto_scene_render(const velto_scene *scene);
+/** The most pixels painting the scene may cost; velto_scene_draw and velto_scene_render refuse a scene that costs
+ * more ("velto_scene_draw: the scene costs 805306368 pixels to paint, over its budget of ..."). A scene's cost is
+ * worked out when it is read, from the pixels each element may write, cut to its view or the scene: the
+ * background and a clear the whole rectangle, a filled shape, icon, picture or widget its box, a line its length,
+ * an outline its perimeter, a text its box and its bytes (docs/scenes.md, "Cost"). The budget of a scene just read
+ * is 2^32 pixels (sixteen clears of the largest scene). 0, or -1 for NULL. */
+VELTO_API int  velto_scene_set_budget(velto_scene *scene, uint64_t pixels);
 VELTO_API int  velto_scene_widget_count(const velto_scene *scene); /**< 0 for NULL */
 /** The topmost widget (the last painted) whose box holds the scene pixel (x, y): its velto_widget_bounds box for
  * the same constructor call and state, moved by its views and cut to them and to the scene; -1 for none, a pixel

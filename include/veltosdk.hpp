@@ -619,6 +619,8 @@ public:
         if (canvas == nullptr) return std::nullopt;
         return Canvas(canvas);
     }
+    /** Sets the most pixels painting the scene may cost (velto_scene_set_budget); false if empty. */
+    bool set_budget(uint64_t pixels) { return velto_scene_set_budget(s_, pixels) == 0; }
     /** The number of widgets (velto_scene_widget_count); 0 if empty. */
     int widget_count() const { return velto_scene_widget_count(s_); }
     /** The topmost widget whose box holds the scene pixel (x, y) (velto_scene_widget_at); empty for none, a pixel

@@ -116,6 +116,22 @@ FileRead read_capped_file(const char *path, std::size_t limit, const char *actio
     return result;
 }
 
+bool regular_file_id(const char *path, FileId &id) {
+    const int fd = open_regular(path);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool known = fstat(fd, &st) == 0;
+    const int cause = errno;
+    close(fd);
+    if (!known) {
+        errno = cause;
+        return false;
+    }
+    id.device = static_cast<unsigned long long>(st.st_dev);
+    id.inode = static_cast<unsigned long long>(st.st_ino);
+    return true;
+}
+
 std::FILE *fopen_regular(const char *path) {
     const int fd = open_regular(path);
     if (fd < 0) return nullptr;

@@ -13,6 +13,18 @@ namespace velto {
 // survive an exec.
 int open_regular(const char *path);
 
+// Which file a path names: its device and inode, the same for every
+// spelling of the path and every link to the file.
+struct FileId {
+    unsigned long long device = 0, inode = 0;
+    bool operator<(const FileId &o) const { return device != o.device ? device < o.device : inode < o.inode; }
+};
+
+// The identity of the regular file at path, from fstat of the file
+// open_regular opens; false (errno as open_regular leaves it, no reason set)
+// when it does not open.
+bool regular_file_id(const char *path, FileId &id);
+
 // open_regular as a stream, or null.
 std::FILE *fopen_regular(const char *path);
 

@@ -2,6 +2,9 @@
 // the public drawing calls, and finding its widgets by position or id.
 
 #include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -59,6 +62,118 @@ bool cut(const int *a, int width, int height, Cut &c) {
     c.right = std::min<int64_t>(int64_t{a[0]} + a[2], width);
     c.bottom = std::min<int64_t>(int64_t{a[1]} + a[3], height);
     return c.left < c.right && c.top < c.bottom;
+}
+
+// The pixels of the box [left, right) x [top, bottom) on a width x height
+// canvas.
+uint64_t box_pixels(int64_t left, int64_t top, int64_t right, int64_t bottom, int width, int height) {
+    left = std::max<int64_t>(left, 0);
+    top = std::max<int64_t>(top, 0);
+    right = std::min<int64_t>(right, width);
+    bottom = std::min<int64_t>(bottom, height);
+    if (left >= right || top >= bottom) return 0;
+    return static_cast<uint64_t>(right - left) * static_cast<uint64_t>(bottom - top);
+}
+
+uint64_t distance(int a, int b) { return static_cast<uint64_t>(std::abs(int64_t{a} - b)); }
+
+// The box velto_widget_bounds gives for the widget made on scratch (a
+// widget's box does not depend on its canvas); false when memory runs out,
+// also while it looks up an image's picture.
+bool widget_box(const velto::scene::Widget &widget, const velto_scene &s, velto_canvas *scratch, int *x, int *y,
+                int *w, int *h) {
+    velto_widget *made = velto::scene::make_widget(widget, scratch, &s.theme);
+    if (made == nullptr) return false;
+    const int known = velto_widget_bounds(made, x, y, w, h);
+    velto_widget_destroy(made);
+    return known == 0;
+}
+
+// The bytes a widget's texts hold: its drawing walks them.
+uint64_t text_bytes(const velto::scene::Widget &w) {
+    uint64_t n = 0;
+    for (int i = 0; i < velto::scene::Widget::kMaxArgs; ++i)
+        if (w.has_text[i]) n += w.texts[i].size();
+    return n;
+}
+
+uint64_t cost_all(const std::vector<Element> &elements, int width, int height, const velto_scene &s,
+                  velto_canvas *scratch);
+
+// What painting e on a width x height canvas may cost: the pixels it may
+// write there. Every term is at most 2^32 or so, and a scene holds at most
+// 100000 elements, so no sum comes near overflowing.
+uint64_t cost(const Element &e, int width, int height, const velto_scene &s, velto_canvas *scratch) {
+    const int *a = e.a;
+    const uint64_t side = static_cast<uint64_t>(std::max(width, height));
+    switch (e.step) {
+    case Step::Pixel: return 1;
+    case Step::Line: return std::min(std::max(distance(a[0], a[2]), distance(a[1], a[3])) + 1, side);
+    case Step::ThickLine: {
+        // A thickness x thickness square at each point: the union lies in
+        // the line's box grown by the square.
+        const int64_t t = std::max(a[4], 1), before = (t - 1) / 2, after = t - 1 - before;
+        return box_pixels(std::min(a[0], a[2]) - before, std::min(a[1], a[3]) - before,
+                          int64_t{std::max(a[0], a[2])} + after + 1, int64_t{std::max(a[1], a[3])} + after + 1, width,
+                          height);
+    }
+    case Step::Rect:
+        return std::min(box_pixels(a[0], a[1], int64_t{a[0]} + a[2], int64_t{a[1]} + a[3], width, height),
+                        2 * (static_cast<uint64_t>(a[2]) + static_cast<uint64_t>(a[3])));
+    case Step::FillRect:
+    case Step::RoundedRect:
+        return box_pixels(a[0], a[1], int64_t{a[0]} + a[2], int64_t{a[1]} + a[3], width, height);
+    case Step::Circle:
+    case Step::FillCircle: {
+        const uint64_t box = box_pixels(int64_t{a[0]} - a[2], int64_t{a[1]} - a[2], int64_t{a[0]} + a[2] + 1,
+                                        int64_t{a[1]} + a[2] + 1, width, height);
+        if (e.step == Step::FillCircle) return box;
+        // Each of the outline's eight octants runs one way in both axes.
+        return std::min({box, 8 * (static_cast<uint64_t>(a[2]) + 1), 8 * (uint64_t{0} + width + height)});
+    }
+    case Step::FillTriangle:
+        return box_pixels(std::min({a[0], a[2], a[4]}), std::min({a[1], a[3], a[5]}),
+                          int64_t{std::max({a[0], a[2], a[4]})} + 1, int64_t{std::max({a[1], a[3], a[5]})} + 1, width,
+                          height);
+    case Step::Clear: return static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    case Step::Text: {
+        const int64_t scale = a[2], n = static_cast<int64_t>(e.text.size());
+        return e.text.size() + box_pixels(a[0], a[1], int64_t{a[0]} + std::min<int64_t>(n * 6, INT32_MAX) * scale,
+                                          int64_t{a[1]} + 8 * scale, width, height);
+    }
+    case Step::Icon:
+    case Step::IconEx:
+        return box_pixels(a[0], a[1], int64_t{a[0]} + a[2], int64_t{a[1]} + a[2], width, height);
+    case Step::Bitmap: {
+        velto::MemorySource src(reinterpret_cast<const uint8_t *>(e.bitmap->data()), e.bitmap->size());
+        velto::BmpLayout layout{};
+        if (velto::read_bmp_layout(src, layout) != velto::BmpHeader::Accepted) return 0;  // checked when read
+        return box_pixels(a[0], a[1], a[0] + layout.width, a[1] + layout.rows, width, height);
+    }
+    case Step::Picture:
+        return box_pixels(a[0], a[1], int64_t{a[0]} + e.picture->width, int64_t{a[1]} + e.picture->height, width,
+                          height);
+    case Step::View: {
+        Cut box;
+        if (a[2] < 1 || a[3] < 1 || !cut(a, width, height, box)) return 0;
+        return cost_all(e.elements, static_cast<int>(box.right - box.left), static_cast<int>(box.bottom - box.top),
+                        s, scratch);
+    }
+    case Step::Widget: {
+        const velto::scene::Widget &widget = s.widgets[static_cast<std::size_t>(e.widget)];
+        int bx = 0, by = 0, bw = 0, bh = 0;
+        if (!widget_box(widget, s, scratch, &bx, &by, &bw, &bh)) throw std::bad_alloc();
+        return text_bytes(widget) + box_pixels(bx, by, int64_t{bx} + bw, int64_t{by} + bh, width, height);
+    }
+    }
+    return 0;
+}
+
+uint64_t cost_all(const std::vector<Element> &elements, int width, int height, const velto_scene &s,
+                  velto_canvas *scratch) {
+    uint64_t sum = 0;
+    for (const Element &e : elements) sum += cost(e, width, height, s, scratch);
+    return sum;
 }
 
 bool paint_all(const std::vector<Element> &elements, velto_canvas *c, const velto_scene &s);
@@ -139,12 +254,8 @@ bool hit_all(const std::vector<Element> &elements, const Frame &frame, const vel
             if (!hit_all(e.elements, inner, s, scratch, px, py, hit)) return false;
         } else if (e.step == Step::Widget) {
             const velto::scene::Widget &widget = s.widgets[static_cast<std::size_t>(e.widget)];
-            velto_widget *w = velto::scene::make_widget(widget, scratch, &s.theme);
-            if (w == nullptr) return false;
             int bx = 0, by = 0, bw = 0, bh = 0;
-            const int known = velto_widget_bounds(w, &bx, &by, &bw, &bh);
-            velto_widget_destroy(w);
-            if (known != 0) return false;  // out of memory while it looked up an image's picture
+            if (!widget_box(widget, s, scratch, &bx, &by, &bw, &bh)) return false;
             const int64_t left = std::max<int64_t>(frame.x + bx, frame.x);
             const int64_t top = std::max<int64_t>(frame.y + by, frame.y);
             const int64_t right = std::min<int64_t>(frame.x + bx + int64_t{bw}, frame.x + frame.width);
@@ -177,7 +288,30 @@ velto_scene *scene_from(std::string_view text, const std::string &folder, const 
     return scene.release();
 }
 
+// Whether the scene's cost is within its budget; false with the reason
+// set, for call.
+bool affordable(const velto_scene *scene, const char *call) {
+    if (scene->cost <= scene->budget) return true;
+    core_set_error("%s: the scene costs %" PRIu64 " pixels to paint, over its budget of %" PRIu64
+                   " (velto_scene_set_budget)",
+                   call, scene->cost, scene->budget);
+    return false;
+}
+
 }  // namespace
+
+namespace velto {
+namespace scene {
+
+uint64_t paint_cost(const velto_scene &scene) {
+    std::unique_ptr<velto_canvas, void (*)(velto_canvas *)> scratch(velto_canvas_create(1, 1), velto_canvas_destroy);
+    if (!scratch) throw std::bad_alloc();
+    return static_cast<uint64_t>(scene.width) * static_cast<uint64_t>(scene.height) +
+           cost_all(scene.elements, scene.width, scene.height, scene, scratch.get());
+}
+
+}  // namespace scene
+}  // namespace velto
 
 extern "C" {
 
@@ -209,7 +343,11 @@ VELTO_API velto_scene *velto_scene_load(const char *path) {
         case velto::FileRead::TooLarge:  // the reason of a text over the limit
             core_set_error("%s%s", shown.c_str(), velto::scene::kTooLong);
             return nullptr;
-        case velto::FileRead::Failed: return nullptr;
+        case velto::FileRead::Failed:
+            // A scene is a regular file: a folder is told as a FIFO or a
+            // device is.
+            if (errno == EISDIR) core_set_error("cannot open %s: not a regular file (a folder)", velto::quoted(path).c_str());
+            return nullptr;
         }
         const char *slash = std::strrchr(path, '/');
         const std::string folder = slash ? std::string(path, static_cast<std::size_t>(slash - path) + 1) : "";
@@ -231,6 +369,7 @@ VELTO_API int velto_scene_draw(const velto_scene *scene, velto_canvas *canvas) {
         core_set_error("velto_scene_draw: %s is NULL", scene == nullptr ? "scene" : "canvas");
         return -1;
     }
+    if (!affordable(scene, "velto_scene_draw")) return -1;
     try {
         // The scene's own rectangle of the canvas: "clear" elements and the
         // background stop at the scene's edges on a larger canvas.
@@ -258,6 +397,7 @@ VELTO_API velto_canvas *velto_scene_render(const velto_scene *scene) {
         core_set_error("velto_scene_render: scene is NULL");
         return nullptr;
     }
+    if (!affordable(scene, "velto_scene_render")) return nullptr;
     velto_canvas *canvas = velto_canvas_create(scene->width, scene->height);
     if (canvas == nullptr) {
         core_set_error("velto_scene_render: out of memory for %d x %d pixels", scene->width, scene->height);
@@ -269,6 +409,15 @@ VELTO_API velto_canvas *velto_scene_render(const velto_scene *scene) {
         return nullptr;
     }
     return canvas;
+}
+
+VELTO_API int velto_scene_set_budget(velto_scene *scene, uint64_t pixels) {
+    if (scene == nullptr) {
+        core_set_error("velto_scene_set_budget: scene is NULL");
+        return -1;
+    }
+    scene->budget = pixels;
+    return 0;
 }
 
 VELTO_API int velto_scene_widget_count(const velto_scene *scene) {

@@ -80,8 +80,20 @@ velto_widget *make_widget(const Widget &w, velto_canvas *canvas, const velto_the
 }  // namespace scene
 }  // namespace velto
 
+namespace velto {
+namespace scene {
+// The pixels a scene may cost to paint unless its caller says otherwise:
+// 2^32, sixteen times the largest canvas.
+constexpr uint64_t kDefaultBudget = uint64_t{1} << 32;
+}  // namespace scene
+}  // namespace velto
+
 struct velto_scene {
     int width = 0, height = 0;
+    // What painting the scene costs, in pixels (paint_cost), and the most
+    // that velto_scene_draw takes on.
+    uint64_t cost = 0;
+    uint64_t budget = velto::scene::kDefaultBudget;
     velto_theme theme{};
     velto_color background{};
     std::vector<velto::scene::Element> elements;
@@ -91,9 +103,12 @@ struct velto_scene {
 namespace velto {
 namespace scene {
 
-// The largest scene text and the most elements a scene holds.
+// The largest scene text, the most elements a scene holds, and the most
+// JSON values and member names its text may hold (which bounds the memory
+// jsoncpp's tree takes while the text is read: about 100 bytes each).
 constexpr std::size_t kMaxText = std::size_t{16} << 20;
 constexpr std::size_t kMaxElements = 100000;
+constexpr std::size_t kMaxValues = 2000000;
 // How deep views nest, and how deep jsoncpp may nest arrays and objects
 // (well above what the deepest scene needs).
 constexpr int kMaxViewDepth = 8;
@@ -107,6 +122,17 @@ extern const char kTooLong[];
 // directory). A new scene, or NULL with the reason "LINE:COLUMN PATH: WHAT"
 // in *error. Throws std::bad_alloc when memory runs out.
 std::unique_ptr<velto_scene> read_scene(std::string_view text, const std::string &folder, std::string &error);
+
+// The pixels painting the scene may write: the background's, and each
+// element's cut to its view (or the scene), a text's and a widget's texts
+// counted once more for the bytes walked. Throws std::bad_alloc when memory
+// runs out.
+uint64_t paint_cost(const velto_scene &scene);
+
+// How many picture files (BMP resources and loaded pictures) scenes have
+// read since the process started: a file a scene names under several
+// spellings counts once.
+uint64_t picture_files_read();
 
 }  // namespace scene
 }  // namespace velto

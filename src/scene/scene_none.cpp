@@ -37,6 +37,11 @@ VELTO_API velto_canvas *velto_scene_render(const velto_scene *) {
     return nullptr;
 }
 
+VELTO_API int velto_scene_set_budget(velto_scene *, uint64_t) {
+    refuse(__func__);
+    return -1;
+}
+
 VELTO_API int velto_scene_widget_count(const velto_scene *) { return 0; }
 
 VELTO_API int velto_scene_widget_at(const velto_scene *, int, int) {

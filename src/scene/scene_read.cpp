@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -34,6 +35,8 @@ using velto::widgets::Role;
 
 // The largest picture file of the resource folder a scene reads.
 constexpr std::size_t kMaxBitmapFile = std::size_t{1} << 30;
+
+std::atomic<uint64_t> files_read{0};
 
 // The shapes that are one drawing call of int arguments and a colour: the
 // keys of the arguments, in the call's order.
@@ -124,6 +127,52 @@ std::string syntax_fault(const std::string &errors) {
     return std::to_string(line) + ":" + std::to_string(column) + " scene: " + what;
 }
 
+// "LINE:COLUMN" of the byte at offset of text, counted as jsoncpp counts
+// them for its own messages: "\n", "\r" and "\r\n" end a line; columns are
+// bytes from 1.
+std::string position_of(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    std::size_t line = 1, line_start = 0;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        if (text[i] == '\r' || text[i] == '\n') {
+            ++line;
+            line_start = i + 1;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(offset - line_start + 1);
+}
+
+// Where the text holds its (limit + 1)th JSON value or member name, or npos
+// when it holds at most limit. A linear scan, before jsoncpp builds its tree:
+// every string, number, literal, array and object counts one, so that for
+// valid JSON the count is exact, and for any other text it counts at least
+// what jsoncpp could make of it before it stops.
+std::size_t over_values(std::string_view text, std::size_t limit) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const std::size_t start = i;
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '[' || c == '{') {
+        } else if (c == '-' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            while (i + 1 < text.size()) {
+                const char d = text[i + 1];
+                if (!(d == '-' || d == '+' || d == '.' || (d >= '0' && d <= '9') || (d >= 'a' && d <= 'z') ||
+                      (d >= 'A' && d <= 'Z')))
+                    break;
+                ++i;
+            }
+        } else {
+            continue;  // white space, separators, closing brackets
+        }
+        if (++count > limit) return start;
+    }
+    return std::string_view::npos;
+}
+
 class Reader {
 public:
     Reader(std::string_view text, const std::string &folder, velto_scene &scene)
@@ -140,23 +189,15 @@ private:
     std::unique_ptr<velto_canvas, void (*)(velto_canvas *)> scratch_;  // where widgets are made to learn their state
     std::size_t elements_ = 0;
     std::map<std::string, int> ids_;
-    std::map<std::string, std::shared_ptr<const std::string>> bitmaps_;
-    std::map<std::string, std::shared_ptr<velto_canvas>> pictures_;
+    // Pictures by the file they are (device and inode), so that a file named
+    // under several spellings ("p.png", "./p.png", ".//p.png", a link) is
+    // read once.
+    std::map<velto::FileId, std::shared_ptr<const std::string>> bitmaps_;
+    std::map<velto::FileId, std::shared_ptr<velto_canvas>> pictures_;
 
-    // "LINE:COLUMN" of a value, counted as jsoncpp counts them for its own
-    // messages: "\n", "\r" and "\r\n" end a line; columns are bytes from 1.
+    // "LINE:COLUMN" of a value.
     std::string position(const Json::Value &at) const {
-        const std::size_t offset =
-            std::min(static_cast<std::size_t>(std::max<ptrdiff_t>(at.getOffsetStart(), 0)), text_.size());
-        std::size_t line = 1, line_start = 0;
-        for (std::size_t i = 0; i < offset; ++i) {
-            if (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ++i;
-            if (text_[i] == '\r' || text_[i] == '\n') {
-                ++line;
-                line_start = i + 1;
-            }
-        }
-        return std::to_string(line) + ":" + std::to_string(offset - line_start + 1);
+        return position_of(text_, static_cast<std::size_t>(std::max<ptrdiff_t>(at.getOffsetStart(), 0)));
     }
 
     [[noreturn]] void fail(const Json::Value &at, const std::string &path, const std::string &what) const {
@@ -410,17 +451,23 @@ std::shared_ptr<const std::string> Reader::bitmap(const Json::Value &v, const st
     if (!velto::name_stays_inside(name.c_str()))
         fail(v, path, "the name " + velto::quoted(name.c_str()) + " leaves the resource folder");
     const std::string file = velto::resolve_resource("Icons", name);
-    const auto known = bitmaps_.find(file);
-    if (known != bitmaps_.end()) return known->second;
+    // A file that does not open is left to the reader below, for its reason.
+    velto::FileId id;
+    const bool identified = velto::regular_file_id(file.c_str(), id);
+    if (identified) {
+        const auto known = bitmaps_.find(id);
+        if (known != bitmaps_.end()) return known->second;
+    }
 
     auto bytes = std::make_shared<std::string>();
     if (velto::read_capped_file(file.c_str(), kMaxBitmapFile, "open", "1 GiB", *bytes) != velto::FileRead::Done)
         fail(v, path, velto_last_error());
+    ++files_read;
     velto::MemorySource src(reinterpret_cast<const uint8_t *>(bytes->data()), bytes->size());
     velto::BmpLayout layout;
     if (velto::read_bmp_layout(src, layout) != velto::BmpHeader::Accepted)
         fail(v, path, "cannot draw " + velto::quoted(file.c_str()) + ": not an uncompressed 24- or 32-bit BMP picture");
-    bitmaps_[file] = bytes;
+    if (identified) bitmaps_[id] = bytes;
     return bytes;
 }
 
@@ -437,16 +484,20 @@ Element Reader::read_picture(const Json::Value &v, const std::string &path) {
     } else {
         e.step = Step::Picture;
         const std::string name = in_folder(text(*file, member_path(path, "file")));
-        std::shared_ptr<velto_canvas> &picture = pictures_[name];
-        if (!picture) {
+        // A file that does not open is left to velto_canvas_load, for its
+        // reason.
+        velto::FileId id;
+        const bool identified = velto::regular_file_id(name.c_str(), id);
+        const auto known = identified ? pictures_.find(id) : pictures_.end();
+        if (known != pictures_.end()) {
+            e.picture = known->second;
+        } else {
             velto_canvas *loaded = velto_canvas_load(name.c_str());
-            if (loaded == nullptr) {
-                pictures_.erase(name);
-                fail(*file, member_path(path, "file"), velto_last_error());
-            }
-            picture.reset(loaded, velto_canvas_destroy);
+            if (loaded == nullptr) fail(*file, member_path(path, "file"), velto_last_error());
+            ++files_read;
+            e.picture.reset(loaded, velto_canvas_destroy);
+            if (identified) pictures_[id] = e.picture;
         }
-        e.picture = picture;
     }
     e.a[0] = argument(v, path, "x");
     e.a[1] = argument(v, path, "y");
@@ -574,6 +625,8 @@ namespace scene {
 
 const char kTooLong[] = "1:1 scene: more than 16 MiB (16777216 bytes) of text";
 
+uint64_t picture_files_read() { return files_read.load(); }
+
 std::unique_ptr<velto_scene> read_scene(std::string_view text, const std::string &folder, std::string &error) {
     if (text.size() > kMaxText) {
         error = kTooLong;
@@ -582,6 +635,15 @@ std::unique_ptr<velto_scene> read_scene(std::string_view text, const std::string
     // A byte order mark does not belong to the JSON; lines and columns count
     // from after it, as an editor shows them.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    // jsoncpp's tree takes about a hundred bytes a value, whatever the text
+    // spends on it: a text of more values than a scene can use is refused
+    // before the tree is built.
+    const std::size_t over = over_values(text, kMaxValues);
+    if (over != std::string_view::npos) {
+        error = position_of(text, over) + " scene: more than " + std::to_string(kMaxValues) +
+                " JSON values and member names in the text";
+        return nullptr;
+    }
     Json::CharReaderBuilder builder;
     Json::CharReaderBuilder::strictMode(&builder.settings_);  // strictRoot, rejectDupKeys, failIfExtra, no comments
     builder["stackLimit"] = kMaxJsonDepth;
@@ -607,6 +669,7 @@ std::unique_ptr<velto_scene> read_scene(std::string_view text, const std::string
         error = fault.message;
         return nullptr;
     }
+    scene->cost = paint_cost(*scene);
     return scene;
 }
 

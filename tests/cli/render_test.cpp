@@ -244,4 +244,61 @@ TEST_F(CliRender, AMissingSceneOrAPictureThatCannotBeWrittenFails) {
     }
 }
 
+// Under a file-size limit (ulimit -f) the save fails as a write does: exit
+// code 2 and the reason, the old picture kept, no temporary file left; the
+// signal the limit raises does not end the program.
+TEST_F(CliRender, ASavePastTheFileSizeLimitFailsAndKeepsTheOldPicture) {
+    put_scenes({"screen.json"});
+    put_text(dir_ / "screen.bmp", "the old picture");
+    const std::vector<std::string> before = vt::entries(dir_.path());
+    // ulimit -f 1 is 1024 bytes (512 in POSIX mode): less than the BMP's header and rows.
+    const vt::Run run = vt::run_program(
+        "/bin/bash", {"-c", "ulimit -f 1 && exec \"$0\" render screen.json -o screen.bmp", VELTO_PROGRAM},
+        dir_.path());
+    EXPECT_EQ(run.code, 2) << run.err;
+    EXPECT_NE(run.err.find("velto render: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+    EXPECT_EQ(vt::entries(dir_.path()), before);
+    const std::vector<uint8_t> kept = vt::read_file(dir_ / "screen.bmp");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "the old picture");
+}
+
+// --budget sets the most pixels a scene may cost; over it, the scene is
+// refused with its cost and leaves no picture, and the other scenes render.
+TEST_F(CliRender, ABudgetRefusesTheScenesThatCostMore) {
+    put_text(dir_ / "small.json", R"({"width": 10, "height": 10, "elements": []})");
+    put_text(dir_ / "large.json", R"({"width": 20, "height": 10, "elements": [{"type": "clear", "color": "text"}]})");
+    const vt::Run run = vt::velto({"render", "small.json", "large.json", "-o", "out", "--budget", "399"}, dir_.path());
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "velto render: cannot render 'large.json': velto_scene_render: the scene costs 400 pixels to "
+                       "paint, over its budget of 399 (velto_scene_set_budget)\n");
+    EXPECT_EQ(vt::entries(dir_ / "out"), std::vector<std::string>{"small.png"});
+    const vt::Run enough = vt::velto({"render", "large.json", "-o", "large.png", "--budget=400"}, dir_.path());
+    EXPECT_EQ(enough.code, 0) << enough.err;
+    expect_picture_of("large.json", "large.png");
+    for (const char *bad : {"-1", "x", "", "18446744073709551616", "1e9"}) {
+        const vt::Run refused = vt::velto({"render", "small.json", "-o", "s.png", "--budget", bad}, dir_.path());
+        EXPECT_EQ(refused.code, 2) << bad;
+        EXPECT_NE(refused.err.find("velto render: --budget: '" + std::string(bad) +
+                                   "' is not a count of pixels from 0 to 18446744073709551615"),
+                  std::string::npos)
+            << refused.err;
+    }
+}
+
+#ifdef VELTO_CLI_HAS_VIEWER
+// With no display to show a window on, velto view says so and ends at once
+// (SDL would otherwise take its offscreen driver and wait in a window nobody
+// sees); a driver asked for by name is still taken.
+TEST_F(CliRender, ViewWithoutADisplayEndsAtOnceWithTheReason) {
+    put_scenes({"screen.json"});
+    const vt::EnvGuard display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr),
+        driver("SDL_VIDEODRIVER", nullptr);
+    const vt::Run run = vt::run_program("/usr/bin/timeout", {"5", VELTO_PROGRAM, "view", "screen.json"}, dir_.path());
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "velto view: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+    EXPECT_EQ(run.out, "");
+}
+#endif
+
 }  // namespace

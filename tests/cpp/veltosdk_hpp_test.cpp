@@ -466,6 +466,12 @@ TEST(Scenes, QueriesMatchTheCCalls) {
     EXPECT_EQ(velto_canvas_compare(picture->get(), expected, nullptr), 0);
     velto_canvas_destroy(expected);
     velto_scene_destroy(theirs);
+
+    // The background alone costs 60 x 40 pixels.
+    EXPECT_TRUE(s->set_budget(60 * 40 - 1));
+    EXPECT_FALSE(s->render());
+    EXPECT_FALSE(s->draw(*picture));
+    EXPECT_FALSE(velto::Scene().set_budget(1));
 }
 #endif
 

@@ -2,6 +2,7 @@
 // reads them); a scene that reads is painted, hit-tested and changed.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "veltosdk.h"
@@ -15,6 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const int w = velto_scene_width(scene), h = velto_scene_height(scene);
     velto_canvas *canvas = w * int64_t{h} <= 256 * 256 ? velto_scene_render(scene)
                                                        : velto_canvas_create(std::min(w, 256), std::min(h, 256));
+    // A scene that costs more than its budget is refused, and nothing else
+    // makes a scene that was read fail to paint.
+    if (canvas == nullptr && std::strstr(velto_last_error(), "over its budget") != nullptr) {
+        velto_scene_destroy(scene);
+        return 0;
+    }
     if (canvas == nullptr || velto_scene_draw(scene, canvas) != 0) __builtin_trap();
     const int count = velto_scene_widget_count(scene);
     for (int i = 0; i < count && i < 8; ++i) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -288,8 +289,23 @@ TEST(SceneLoad, ReasonsStartWithThePath) {
 
     EXPECT_EQ(velto_scene_load((dir / "none.json").c_str()), nullptr);
     EXPECT_EQ(std::string(velto_last_error()), "cannot open '" + (dir / "none.json") + "': No such file or directory");
-    EXPECT_EQ(velto_scene_load(dir.path().c_str()), nullptr);
-    EXPECT_EQ(std::string(velto_last_error()), "cannot open '" + dir.path() + "': Is a directory");
+}
+
+// A folder, a FIFO or a device named as a scene: refused without blocking,
+// as what it is not.
+TEST(SceneLoad, OnlyARegularFileIsAScene) {
+    const vt::TempDir dir;
+    const std::string fifo = dir / "fifo.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string cases[][2] = {
+        {dir.path(), "cannot open '" + dir.path() + "': not a regular file (a folder)"},
+        {fifo, "cannot open '" + fifo + "': not a regular file"},
+        {"/dev/null", "cannot open '/dev/null': not a regular file"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(velto_scene_load(c[0].c_str()), nullptr) << c[0];
+        EXPECT_EQ(std::string(velto_last_error()), c[1]);
+    }
 }
 
 // Relative paths in a scene file are the file's folder's; in a parsed text,

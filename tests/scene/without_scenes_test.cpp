@@ -22,6 +22,8 @@ TEST(SceneWithoutSupport, EveryCallFailsWithTheReason) {
     EXPECT_EQ(velto_scene_set_active(nullptr, 0, 1), -1);
     EXPECT_EQ(velto_scene_get_active(nullptr, 0), -1);
     EXPECT_STREQ(velto_last_error(), "velto_scene_get_active: the kit was built without scene support");
+    EXPECT_EQ(velto_scene_set_budget(nullptr, 1), -1);
+    EXPECT_STREQ(velto_last_error(), "velto_scene_set_budget: the kit was built without scene support");
     EXPECT_EQ(velto_scene_width(nullptr), 0);
     EXPECT_EQ(velto_scene_height(nullptr), 0);
     EXPECT_EQ(velto_scene_widget_count(nullptr), 0);

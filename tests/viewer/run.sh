@@ -22,8 +22,9 @@
 # Then r reads the scene again, with a picture file it names (which is not
 # watched) replaced. Then without --zoom: the largest zoom at which the window fits in 90% of
 # the screen, and its picture; SIGTERM quits with exit code 0. Before all
-# that, without a display: wrong command lines and scenes that do not load
-# end with exit code 2 and the reason.
+# that, without a display: wrong command lines, scenes that do not load and
+# a good scene with no display to show it on end with exit code 2 and the
+# reason.
 #
 #   tests/viewer/run.sh [VELTO]
 #
@@ -105,6 +106,7 @@ printf '{"width": 8, "height": 8,\n "elements": [{"type": "pixel", "x": 1}]}\n' 
 bad_reason=$(sed -n 's/^velto render: //p' "$work/render.log" | head -1)
 [[ "$bad_reason" == "$work/bad.json:"[0-9]*:[0-9]*" "* ]] ||
     fail "velto render's reason for bad.json has no FILE:LINE:COLUMN: $(cat "$work/render.log")"
+printf '{"width": 8, "height": 8, "elements": []}\n' >"$work/good.json"
 # arguments | what standard error must hold
 bad_lines=(
     "|velto view: no scene given"
@@ -117,17 +119,18 @@ bad_lines=(
     "--colour red a.json|velto view: unknown option '--colour'"
     "$work/missing.json|velto view: cannot open '$work/missing.json': No such file or directory"
     "$work/bad.json|velto view: $bad_reason"
+    "$work/good.json|velto view: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)"
 )
 for line in "${bad_lines[@]}"; do
     IFS=' ' read -r -a args <<<"${line%%|*}"
-    env -u DISPLAY -u WAYLAND_DISPLAY "$velto" view "${args[@]}" >"$work/out.txt" 2>"$work/err.txt"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 5 "$velto" view "${args[@]}" >"$work/out.txt" 2>"$work/err.txt"
     status=$?
     [ $status -eq 2 ] || fail "velto view ${line%%|*}: exit code $status, not 2"
     [ ! -s "$work/out.txt" ] || fail "velto view ${line%%|*}: printed on standard output: $(cat "$work/out.txt")"
     grep -qxF -- "${line#*|}" "$work/err.txt" ||
         fail "velto view ${line%%|*}: standard error is \"$(cat "$work/err.txt")\", not \"${line#*|}\""
 done
-ok "${#bad_lines[@]} wrong command lines and scenes that do not load: exit code 2, the reason, no window"
+ok "${#bad_lines[@]} wrong command lines, scenes that do not load and no display: exit code 2, the reason, no window"
 
 # ---- the X server ------------------------------------------------------------
 

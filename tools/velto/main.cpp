@@ -1,5 +1,6 @@
 // velto: the kit on the command line. Finds the command named by the first
 // argument and runs it with the rest (its argv[0] being the command's name).
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -133,6 +134,10 @@ int dispatch(int argc, char **argv) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    // A write past the file-size limit (ulimit -f) then fails as any other
+    // write does, with EFBIG: the command says why, removes its temporary
+    // file and keeps the old one, instead of being killed by the signal.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return dispatch(argc, argv);
     } catch (const std::bad_alloc &) {

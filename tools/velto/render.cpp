@@ -1,7 +1,9 @@
 // velto render: scene files into pictures, several at a time on as many threads.
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -19,7 +21,7 @@
 namespace {
 
 const char kHelp[] =
-    "Usage: velto render SCENE... -o OUT [-j N] [--format png|bmp] [--resources DIR]\n"
+    "Usage: velto render SCENE... -o OUT [-j N] [--budget PIXELS] [--format png|bmp] [--resources DIR]\n"
     "\n"
     "Renders scene files (JSON: a size, a theme, a background and the elements to\n"
     "paint; see docs/scenes.md) into pictures.\n"
@@ -31,7 +33,13 @@ const char kHelp[] =
     "\n"
     "Options:\n"
     "  -o, --output OUT     the picture file, or the folder (required)\n"
-    "  -j, --jobs N         render N scenes at a time, 1 to 256 (default: 1)\n"
+    "  -j, --jobs N         render up to N scenes at a time, 1 to 256 (default: 1); never\n"
+    "                       more than the processors, nor than the available memory holds\n"
+    "                       at 1.25 GiB a scene (the largest canvas and the reading of the\n"
+    "                       largest text)\n"
+    "      --budget PIXELS  the most pixels painting a scene may cost, 0 to 2^64 - 1\n"
+    "                       (default: 4294967296); a scene that costs more is refused\n"
+    "                       with its cost (see docs/scenes.md, \"Cost\")\n"
     "      --format FORMAT  png or bmp: the format of the pictures in a folder (default: png)\n"
     "      --resources DIR  the resource root, whose folders Icons and UI hold the pictures\n"
     "                       and themes that scenes name by resource (default:\n"
@@ -124,13 +132,15 @@ private:
     bool bar_;
 };
 
-// Loads, renders and saves one scene; false with *error (the kit's reason) when a step fails.
-bool render_one(const Job &job, cli::Format format, std::string *error) {
+// Loads, renders and saves one scene, within budget pixels (nullptr: the
+// kit's default); false with *error (the kit's reason) when a step fails.
+bool render_one(const Job &job, cli::Format format, const uint64_t *budget, std::string *error) {
     Scene scene(velto_scene_load(job.scene.c_str()));
     if (scene == nullptr) {
         *error = velto_last_error();
         return false;
     }
+    if (budget != nullptr) velto_scene_set_budget(scene.get(), *budget);
     cli::Canvas picture(velto_scene_render(scene.get()));
     if (picture == nullptr) {
         *error = "cannot render '" + job.scene + "': " + velto_last_error();
@@ -145,7 +155,8 @@ bool render_one(const Job &job, cli::Format format, std::string *error) {
 
 // Renders the jobs on threads threads (this one among them), each taking the next job not yet taken; false when
 // any failed.
-bool run_jobs(const std::vector<Job> &jobs, cli::Format format, int threads, Progress *progress) {
+bool run_jobs(const std::vector<Job> &jobs, cli::Format format, const uint64_t *budget, int threads,
+              Progress *progress) {
     std::atomic<size_t> next{0};
     std::atomic<bool> all{true};
     auto work = [&]() {
@@ -153,7 +164,7 @@ bool run_jobs(const std::vector<Job> &jobs, cli::Format format, int threads, Pro
             std::string error;
             bool ok = false;
             try {
-                ok = render_one(jobs[i], format, &error);
+                ok = render_one(jobs[i], format, budget, &error);
             } catch (const std::exception &e) {
                 error = jobs[i].scene + ": " + e.what();
             }
@@ -177,6 +188,55 @@ bool run_jobs(const std::vector<Job> &jobs, cli::Format format, int threads, Pro
     return all;
 }
 
+// What one scene may need while it is read and rendered: the largest canvas
+// (2^28 pixels of 4 bytes) and the reading of a 16 MiB text.
+constexpr uint64_t kSceneMemory = (uint64_t{1} << 30) + (uint64_t{256} << 20);
+
+// The memory the system says it can give without swapping (MemAvailable),
+// or 0 when it does not say.
+uint64_t available_memory() {
+    std::FILE *f = std::fopen("/proc/meminfo", "r");
+    if (f == nullptr) return 0;
+    char line[256];
+    unsigned long long kib = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f) != nullptr)
+        found = std::sscanf(line, "MemAvailable: %llu kB", &kib) == 1;
+    std::fclose(f);
+    return found ? static_cast<uint64_t>(kib) * 1024 : 0;
+}
+
+// The threads to render on: as many as asked, but no more than the
+// processors and than the available memory holds at kSceneMemory a scene;
+// at least one.
+int threads_for(int asked) {
+    int64_t threads = asked;
+    const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+    if (processors > 0) threads = std::min<int64_t>(threads, processors);
+    const uint64_t memory = available_memory();
+    if (memory > 0) threads = std::min<int64_t>(threads, static_cast<int64_t>(memory / kSceneMemory));
+    return static_cast<int>(std::max<int64_t>(threads, 1));
+}
+
+// The whole text as a decimal count of pixels, 0 to 2^64 - 1; false with
+// *error otherwise.
+bool parse_budget(const std::string &text, uint64_t *out, std::string *error) {
+    uint64_t value = 0;
+    bool ok = !text.empty() && text.size() <= 20;
+    for (const char c : text) {
+        if (!ok) break;
+        const unsigned digit = static_cast<unsigned>(c - '0');
+        ok = digit <= 9 && value <= (UINT64_MAX - digit) / 10;
+        value = value * 10 + digit;
+    }
+    if (!ok) {
+        *error = "--budget: '" + text + "' is not a count of pixels from 0 to 18446744073709551615";
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
 // Makes the folder at root (if given) the resource root; false with *error when it is not a folder.
 bool use_resources(const std::string *root, std::string *error) {
     std::error_code ignored;
@@ -196,24 +256,29 @@ int render_main(int argc, char **argv) {
         return kSuccess;
     }
     const std::vector<OptionRule> rules = {
-        {"output", 'o', true}, {"jobs", 'j', true}, {"format", 0, true}, {"resources", 0, true}};
+        {"output", 'o', true}, {"jobs", 'j', true}, {"budget", 0, true}, {"format", 0, true}, {"resources", 0, true}};
     Arguments args;
     Output output;
     std::vector<Job> jobs;
     int threads = 1;
+    uint64_t budget = 0;
     std::string error;
     if (!parse_arguments(argc, argv, rules, &args, &error)) return usage_error("render", error);
     if (args.operands.empty()) return usage_error("render", "no scene given");
     if (!args.has("output")) return usage_error("render", "-o OUT is missing");
     const std::string *jobs_option = args.value("jobs");
+    const std::string *budget_option = args.value("budget");
     if ((jobs_option != nullptr && !parse_int("--jobs", *jobs_option, 1, kMaxJobs, &threads, &error)) ||
+        (budget_option != nullptr && !parse_budget(*budget_option, &budget, &error)) ||
         !plan_output(*args.value("output"), args.value("format"), args.operands.size(), &output, &error) ||
         !plan_jobs(args.operands, output, &jobs, &error))
         return usage_error("render", error);
     if (!use_resources(args.value("resources"), &error)) return usage_error("render", error);
     if (!prepare_output(output, &error)) return fail("render", error);
     Progress progress(jobs.size(), isatty(STDERR_FILENO) == 1);
-    return run_jobs(jobs, output.format, threads, &progress) ? kSuccess : kFailure;
+    return run_jobs(jobs, output.format, budget_option != nullptr ? &budget : nullptr, threads_for(threads), &progress)
+               ? kSuccess
+               : kFailure;
 }
 
 }  // namespace cli

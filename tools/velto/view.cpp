@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -63,7 +64,9 @@ const char kHelp[] =
     "\n"
     "Exit codes:\n"
     "  0  quit (q, Esc, the window closed, SIGINT or SIGTERM)\n"
-    "  2  bad arguments, a scene that does not load at the start, or no window\n"
+    "  2  bad arguments, a scene that does not load or paint at the start, no\n"
+    "     display (neither DISPLAY nor WAYLAND_DISPLAY set, and no SDL_VIDEODRIVER\n"
+    "     chosen), or no window\n"
     "\n"
     "Example:\n"
     "  velto view screen.json --zoom 2\n";
@@ -189,6 +192,11 @@ public:
             cli::fail("view", reason("cannot load the scene"));
             return false;
         }
+        // A scene over its budget paints nothing: said now, before a window.
+        if (!paintable(scene_.get())) {
+            cli::fail("view", reason("cannot paint the scene"));
+            return false;
+        }
         return make_canvas();
     }
 
@@ -240,6 +248,13 @@ private:
         return (r && *r) ? r : fallback;
     }
 
+    // Whether the scene paints (its cost within its budget), tried on one
+    // pixel, which costs next to nothing; false with the reason set.
+    static bool paintable(const velto_scene *scene) {
+        cli::Canvas probe(velto_canvas_create(1, 1));
+        return probe != nullptr && velto_scene_draw(scene, probe.get()) == 0;
+    }
+
     std::string title() const { return "velto view: " + (error_.empty() ? path_ : error_); }
 
     // A canvas of the scene's size (the old one kept when the size is the
@@ -264,7 +279,7 @@ private:
     void reload() {
         stamp_ = stamp_of(path_.c_str());
         ScenePtr fresh(velto_scene_load(path_.c_str()));
-        if (!fresh) {
+        if (!fresh || !paintable(fresh.get())) {
             const std::string why = reason("cannot load the scene");
             if (why != error_) cli::fail("view", why);
             error_ = why;
@@ -435,9 +450,32 @@ struct SdlSession {
     }
 };
 
+// Whether the environment names a display SDL can show a window on: an X
+// server or a Wayland compositor, or a video driver the user chose
+// (SDL_VIDEODRIVER, the offscreen and dummy ones included: asked for, they
+// are what the user wants). *driver is the chosen one, or null.
+bool has_display(const char **driver) {
+    const char *chosen = std::getenv("SDL_VIDEODRIVER");
+    *driver = chosen != nullptr && *chosen != '\0' ? chosen : nullptr;
+    auto set = [](const char *name) {
+        const char *v = std::getenv(name);
+        return v != nullptr && *v != '\0';
+    };
+    return *driver != nullptr || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// SDL's drivers that show nothing on a screen: taken only when asked for.
+bool shows_nothing(const char *driver) {
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                                 std::strcmp(driver, "evdev") == 0);
+}
+
 int run_viewer(const Options &o) {
     Viewer viewer(o);
     if (!viewer.load_first()) return cli::kFailure;
+    const char *asked = nullptr;
+    if (!has_display(&asked))
+        return cli::fail("view", "no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     SdlSession sdl;
     // The window surface goes to the window as it is (X11: an XImage), not
     // through a texture of a 3D renderer that SDL would otherwise start.
@@ -448,6 +486,12 @@ int run_viewer(const Options &o) {
         return cli::fail("view", std::string("cannot start the video subsystem: ") + SDL_GetError());
     }
     sdl.up = true;
+    // Without a driver asked for, SDL falls back to one that draws into
+    // memory when no display answers: a window nobody would see.
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (asked == nullptr && shows_nothing(driver))
+        return cli::fail("view", std::string("no display to show the window on (SDL found only its \"") + driver +
+                                     "\" video driver)");
     if (!viewer.open()) return cli::kFailure;
     viewer.run();
     return cli::kSuccess;
