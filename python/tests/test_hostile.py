@@ -10,6 +10,7 @@ import math
 import os
 import subprocess
 import sys
+import weakref
 
 PYTHON_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 if __name__ == "__main__":
@@ -196,3 +197,112 @@ def test_hostile_arguments_never_kill_the_interpreter(target, tmp_path):
     assert done.returncode >= 0, "killed by signal %d after %s\n%s" % (-done.returncode, last[0], done.stderr[-3000:])
     assert done.returncode == 0, done.stderr[-3000:]
     assert last[0].endswith(" calls")
+
+
+# ---- what hostile calls get ---------------------------------------------------------------------------------
+
+RED = (255, 0, 0)
+
+
+def _label():
+    return Widget.label(Canvas(8, 8), Theme(), "w", 0, 0)
+
+
+# (call, exception, the start of its message)
+ANSWERS = [
+    # ints are C ints: out of range or not integers, named
+    (lambda: Canvas(2 ** 32 + 3, 1), ValueError, "Canvas: width is outside the C int range"),
+    (lambda: Canvas(3.0, 1), TypeError, "Canvas: width must be an integer, not float"),
+    (lambda: Canvas(4, 4).fill_rect(0, 0, 2 ** 31, 1, RED), ValueError, "Canvas.fill_rect: w is outside"),
+    (lambda: Canvas(4, 4).view(-2 ** 31 - 1, 0, 1, 1), ValueError, "Canvas.view: x is outside"),
+    (lambda: Canvas(4, 4).text("a", 0, 0, RED, scale=2 ** 64), ValueError, "Canvas.text: scale is outside"),
+    (lambda: Canvas(4, 4).blit(Canvas(2, 2), w=2 ** 32 + 1), ValueError, "Canvas.blit: w is outside"),
+    (lambda: veltosdk.text_width("a", 1.5), TypeError, "text_width: scale must be an integer"),
+    (lambda: veltosdk.play_tone(440, 2 ** 31), ValueError, "play_tone: duration_ms is outside"),
+    (lambda: veltosdk.play_tone("440", 10), TypeError, "play_tone: frequency_hz must be a number"),
+    (lambda: _label().set_amount(-2 ** 31 - 1), ValueError, "Widget.set_amount: amount is outside"),
+    (lambda: _label().set_data([0.5, "x"]), TypeError, "Widget.set_data: values[1] must be a number"),
+    (lambda: Canvas(4, 4).pixel_get(2 ** 64, 0), ValueError, "Canvas.pixel_get: x is outside"),
+    # a wrapped buffer holds what C is told
+    (lambda: Canvas.wrap(bytearray(16), 1, 10 ** 8, 1 - 2 ** 32), ValueError, "Canvas.wrap: stride is outside"),
+    (lambda: Canvas.wrap(bytearray(16), 1, 2 ** 32 + 4), ValueError, "Canvas.wrap: height is outside"),
+    (lambda: Canvas.wrap(bytearray(16), 2, 2, 3), ValueError, "Canvas.wrap: the buffer holds 16 bytes, 24 needed"),
+    (lambda: Canvas.wrap(bytes(64), 4, 4), ValueError, "Canvas.wrap needs a writable buffer"),
+    (lambda: Canvas.wrap(memoryview(bytearray(128))[::2], 4, 4), ValueError, "Canvas.wrap needs a contiguous"),
+    # a record argument is a record of its class, never an integer or another class
+    (lambda: Canvas(2, 2).compare(0x10), TypeError, "Canvas.compare: other must be a Canvas, not int"),
+    (lambda: Canvas(2, 2).compare(Canvas(2, 2), Theme()), TypeError,
+     "Canvas.compare: diff must be a Canvas or None, not Theme"),
+    (lambda: Canvas(2, 2).blit(_label()), TypeError, "Canvas.blit: src must be a Canvas, not Widget"),
+    (lambda: Widget.button(Theme(), Theme(), "B", 0, 0, 5, 5), TypeError,
+     "Widget.button: canvas must be a Canvas or None, not Theme"),
+    (lambda: Widget.button(Canvas(8, 8), Canvas(8, 8), "B", 0, 0, 5, 5), TypeError,
+     "Widget.button: theme must be a Theme or None, not Canvas"),
+    (lambda: Scene.draw(Scene.__new__(Scene), Canvas(2, 2)), ValueError, "the scene is closed"),
+    (lambda: Canvas.hash(_label()), ctypes.ArgumentError, ""),  # a method called on another class's object
+    (lambda: Canvas.fill_rect(Theme(), 0, 0, 1, 1, RED), ctypes.ArgumentError, ""),
+    (lambda: Theme.parse("{}", base=Canvas(1, 1)), TypeError, "Theme.parse: base must be a Theme, not Canvas"),
+    (lambda: Scene(0x10, "x"), TypeError, "make a Scene with Scene.parse or Scene.load"),
+    (lambda: Canvas.load_memory(2 ** 31), TypeError, "Canvas.load_memory: data must be bytes, not int"),
+    # closed records
+    (lambda: _closed(_label()).draw(), ValueError, "the widget is closed"),
+    (lambda: Canvas(2, 2).compare(_closed(Canvas(2, 2))), ValueError, "the canvas is closed"),
+    (lambda: Widget.label(_closed(Canvas(8, 8)), Theme(), "w", 0, 0), ValueError, "the canvas is closed"),
+    (lambda: Canvas.width.fget(Canvas.__new__(Canvas)), ValueError, "the canvas is closed"),
+    # a text with a NUL would be cut at it
+    (lambda: Canvas(2, 2).save_png("evil\x00.png"), ValueError, "Canvas.save_png: path holds a NUL character"),
+    (lambda: Canvas(2, 2).save("evil\x00.bmp"), ValueError, "Canvas.save: path holds a NUL character"),
+    (lambda: Canvas(2, 2).save_bmp(b"evil\x00.bmp"), ValueError, "Canvas.save_bmp: path holds a NUL"),
+    (lambda: Canvas.load("a\x00b"), ValueError, "Canvas.load: path holds a NUL"),
+    (lambda: Theme.parse('{"accent": "#ff0000"}\x00'), ValueError, "Theme.parse: text holds a NUL"),
+    (lambda: Theme().save_file("t\x00.theme"), ValueError, "Theme.save_file: path holds a NUL"),
+    (lambda: Scene.parse("{}\x00"), ValueError, "Scene.parse: text holds a NUL"),
+    (lambda: Scene.load("s\x00.json"), ValueError, "Scene.load: path holds a NUL"),
+    (lambda: veltosdk.set_resource_path("r\x00"), ValueError, "set_resource_path: path holds a NUL"),
+    (lambda: veltosdk.icon_exists("heart\x00x"), ValueError, "icon_exists: name holds a NUL"),
+    (lambda: veltosdk.play_sound("a\x00.wav"), ValueError, "play_sound: name holds a NUL"),
+    (lambda: Canvas(8, 8).draw_icon("heart\x00", 0, 0, 8, RED), ValueError, "Canvas.draw_icon: name holds a NUL"),
+    (lambda: _label().set_text("a\x00b"), ValueError, "Widget.set_text: text holds a NUL"),
+]
+
+
+@pytest.mark.parametrize("call, error, message", ANSWERS, ids=[m or e.__name__ for _, e, m in ANSWERS])
+def test_hostile_calls_raise_naming_the_argument(call, error, message, tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    with pytest.raises(error) as caught:
+        call()
+    assert str(caught.value).startswith(message)
+    assert os.listdir(tmp_path) == []  # no file of a cut name
+
+
+def test_records_hold_what_they_point_at():
+    canvas, theme = Canvas(8, 8), Theme()
+    widget = Widget.button(canvas, theme, "B", 0, 0, 8, 8)
+    assert (widget.canvas, widget.theme, widget.kind) == (canvas, theme, "button")
+    for name in ("canvas", "theme", "kind"):
+        with pytest.raises(AttributeError):
+            setattr(widget, name, None)
+    refs = weakref.ref(canvas), weakref.ref(theme)
+    del canvas, theme
+    gc.collect()
+    assert all(r() is not None for r in refs)
+    widget.draw()
+    # a wrapped canvas holds its buffer, which cannot move while it lives
+    buffer = bytearray(64)
+    wrapped = Canvas.wrap(buffer, 4, 4)
+    with pytest.raises(BufferError):
+        buffer.extend(bytes(64))
+    del buffer
+    gc.collect()
+    wrapped.clear((1, 2, 3))
+    assert wrapped.tobytes() == bytes([1, 2, 3, 255]) * 16
+
+
+def test_from_pil_refuses_an_image_whose_bytes_do_not_fit():
+    class Image:
+        mode, size = "RGBA", (1, 1)
+
+        def tobytes(self):
+            return bytes(1 << 20)
+    with pytest.raises(ValueError, match="1048576 bytes for 1x1"):
+        Canvas.from_pil(Image())

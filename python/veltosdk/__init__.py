@@ -369,8 +369,13 @@ class Canvas(_Record):
     def from_pil(cls, image):
         """A new canvas with the pixels of a Pillow image, converted to RGBA."""
         image = image.convert("RGBA") if image.mode != "RGBA" else image
-        canvas = cls(*image.size)
+        width, height = image.size
+        canvas = cls(width, height)
         data = image.tobytes()
+        if not isinstance(data, bytes) or len(data) != width * height * 4:  # the copy must fit the pixels
+            raise ValueError("Canvas.from_pil: the image gives %s for %dx%d RGBA pixels"
+                             % ("%d bytes" % len(data) if isinstance(data, bytes) else type(data).__name__,
+                                width, height))
         ctypes.memmove(ctypes.addressof(_c.velto_canvas_pixels(canvas._h).contents), data, len(data))
         return canvas
 
