@@ -69,7 +69,8 @@ class _Pointer:
 def hostile_values():
     return {
         "None": None, "0x10": 0x10, "-1": -1, "2**31": 2 ** 31, "-2**31-1": -2 ** 31 - 1, "2**64": 2 ** 64,
-        "-2**64": -2 ** 64, "1-2**32": 1 - 2 ** 32, "1.5": 1.5, "nan": math.nan, "inf": math.inf, "-inf": -math.inf, "True": True,
+        "-2**64": -2 ** 64, "1-2**32": 1 - 2 ** 32, "1.5": 1.5, "nan": math.nan, "inf": math.inf,
+        "-inf": -math.inf, "True": True,
         "NUL str": "a\x00b.png", "NUL bytes": b"a\x00b.png", "empty str": "", "short buffer": bytearray(3),
         "read-only buffer": bytes(256), "list": [1, 2], "object": object(),
         "_as_parameter_": _Pointer(), "c_void_p": ctypes.c_void_p(0x10),

@@ -113,7 +113,8 @@ def test_an_output_neither_png_nor_bmp_is_refused_as_the_tool_does(tmp_path, vel
     Canvas(2, 2).save_bmp_rgba(tmp_path / "a.bmp")
     for module_args, tool_args in [
             (["render", scene, tmp_path / "out.gif"], ["render", scene, "-o", str(tmp_path / "out.gif")]),
-            (["icon", "heart", tmp_path / "out.jpg"], ["icon", "heart", "--size", "16", "--color", "#ffffff", "-o", str(tmp_path / "out.jpg")]),
+            (["icon", "heart", tmp_path / "out.jpg"],
+             ["icon", "heart", "--size", "16", "--color", "#ffffff", "-o", str(tmp_path / "out.jpg")]),
             (["diff", tmp_path / "a.bmp", tmp_path / "a.bmp", tmp_path / "out"],
              ["diff", str(tmp_path / "a.bmp"), str(tmp_path / "a.bmp"), "-o", str(tmp_path / "out")])]:
         done = run_module(*module_args)

@@ -72,7 +72,7 @@ def _text(value, where, none=False):
     if value is None and none:
         return None
     if isinstance(value, os.PathLike):
-        value = os.fspath(value)
+        value = os.fsencode(value)  # a file name as the file system spells it
     if isinstance(value, str):
         value = value.encode("utf-8")
     if not isinstance(value, bytes):
@@ -384,7 +384,8 @@ class Canvas(_Record):
         _c.velto_canvas_line(self._h, *_ints("Canvas.line", x0=x0, y0=y0, x1=x1, y1=y1), _cc(c))
 
     def thick_line(self, x0, y0, x1, y1, thickness, c):
-        _c.velto_canvas_thick_line(self._h, *_ints("Canvas.thick_line", x0=x0, y0=y0, x1=x1, y1=y1, thickness=thickness), _cc(c))
+        _c.velto_canvas_thick_line(self._h, *_ints("Canvas.thick_line", x0=x0, y0=y0, x1=x1, y1=y1,
+                                                   thickness=thickness), _cc(c))
 
     def rect(self, x, y, w, h, c):
         _c.velto_canvas_rect(self._h, *_ints("Canvas.rect", x=x, y=y, w=w, h=h), _cc(c))
@@ -393,7 +394,8 @@ class Canvas(_Record):
         _c.velto_canvas_fill_rect(self._h, *_ints("Canvas.fill_rect", x=x, y=y, w=w, h=h), _cc(c))
 
     def fill_rounded_rect(self, x, y, w, h, radius, c):
-        _c.velto_canvas_fill_rounded_rect(self._h, *_ints("Canvas.fill_rounded_rect", x=x, y=y, w=w, h=h, radius=radius), _cc(c))
+        _c.velto_canvas_fill_rounded_rect(self._h, *_ints("Canvas.fill_rounded_rect", x=x, y=y, w=w, h=h,
+                                                          radius=radius), _cc(c))
 
     def circle(self, cx, cy, r, c):
         _c.velto_canvas_circle(self._h, *_ints("Canvas.circle", cx=cx, cy=cy, r=r), _cc(c))
@@ -402,7 +404,8 @@ class Canvas(_Record):
         _c.velto_canvas_fill_circle(self._h, *_ints("Canvas.fill_circle", cx=cx, cy=cy, r=r), _cc(c))
 
     def fill_triangle(self, x0, y0, x1, y1, x2, y2, c):
-        _c.velto_canvas_fill_triangle(self._h, *_ints("Canvas.fill_triangle", x0=x0, y0=y0, x1=x1, y1=y1, x2=x2, y2=y2), _cc(c))
+        _c.velto_canvas_fill_triangle(self._h, *_ints("Canvas.fill_triangle", x0=x0, y0=y0, x1=x1, y1=y1, x2=x2,
+                                                      y2=y2), _cc(c))
 
     # -- text, icons, pictures
     def text(self, text, x, y, c, scale=1):
@@ -430,12 +433,14 @@ class Canvas(_Record):
 
     def draw_icon_ex(self, name, x, y, size, c, detail, cutout):
         _check(_c.velto_draw_icon_ex(self._h, _text(name, "Canvas.draw_icon_ex: name"),
-                                     *_ints("Canvas.draw_icon_ex", x=x, y=y, size=size), _cc(c), _cc(detail), _cc(cutout)),
+                                     *_ints("Canvas.draw_icon_ex", x=x, y=y, size=size), _cc(c), _cc(detail),
+                                     _cc(cutout)),
                "velto_draw_icon_ex")
 
     def bitmap(self, name, x, y):
         """The BMP picture Icons/name of the resource root (velto_icon_draw_bitmap)."""
-        _check(_c.velto_icon_draw_bitmap(self._h, _text(name, "Canvas.bitmap: name"), *_ints("Canvas.bitmap", x=x, y=y)),
+        _check(_c.velto_icon_draw_bitmap(self._h, _text(name, "Canvas.bitmap: name"),
+                                         *_ints("Canvas.bitmap", x=x, y=y)),
                "velto_icon_draw_bitmap")
 
     draw_bitmap = bitmap
@@ -471,7 +476,8 @@ class Canvas(_Record):
         _check(_c.velto_canvas_save_bmp(self._h, _text(path, "Canvas.save_bmp: path")), "velto_canvas_save_bmp")
 
     def save_bmp_rgba(self, path):
-        _check(_c.velto_canvas_save_bmp_rgba(self._h, _text(path, "Canvas.save_bmp_rgba: path")), "velto_canvas_save_bmp_rgba")
+        _check(_c.velto_canvas_save_bmp_rgba(self._h, _text(path, "Canvas.save_bmp_rgba: path")),
+               "velto_canvas_save_bmp_rgba")
 
     def save_png(self, path):
         _check(_c.velto_canvas_save_png(self._h, _text(path, "Canvas.save_png: path")), "velto_canvas_save_png")
@@ -596,6 +602,7 @@ class Theme:
 # ---- widgets ------------------------------------------------------------------------------------------------
 
 WIDGET_KINDS = tuple(WIDGET_PARAMS)  # in the order of velto_widget_kind
+
 
 def _widget_arg(kind, name, code, value):
     """One constructor argument as velto_widget_create takes it; TypeError or ValueError naming the parameter."""
@@ -814,5 +821,6 @@ def stop_music():
 
 
 def play_tone(frequency_hz, duration_ms):
-    _check(_c.velto_play_tone(_double(frequency_hz, "play_tone: frequency_hz"), _int(duration_ms, "play_tone: duration_ms")),
+    _check(_c.velto_play_tone(_double(frequency_hz, "play_tone: frequency_hz"),
+                              _int(duration_ms, "play_tone: duration_ms")),
            "velto_play_tone")
