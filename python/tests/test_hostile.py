@@ -105,7 +105,10 @@ SELF = {Canvas: lambda: Canvas(8, 8), Theme: Theme, Scene: _scene,
 
 
 def _image():
-    from PIL import Image
+    try:
+        from PIL import Image
+    except ImportError:  # Canvas.from_pil then fails on every call, which is fine here
+        return None
     return Image.new("RGBA", (2, 2))
 
 
