@@ -104,3 +104,22 @@ def test_module_failures_exit_2_with_the_reason(tmp_path):
     assert done.returncode == 2 and "no-such-icon" in done.stderr
     assert run_module("render").returncode == 2
     assert run_module("icons").stdout.split() == veltosdk.icon_names()
+
+
+@needs_scenes
+def test_an_output_neither_png_nor_bmp_is_refused_as_the_tool_does(tmp_path, velto_cli):
+    scene = os.path.join(SCENES, sorted(os.listdir(SCENES))[0])
+    a = tmp_path / "a.png"
+    Canvas(2, 2).save_bmp_rgba(tmp_path / "a.bmp")
+    for module_args, tool_args in [
+            (["render", scene, tmp_path / "out.gif"], ["render", scene, "-o", str(tmp_path / "out.gif")]),
+            (["icon", "heart", tmp_path / "out.jpg"],
+             ["icon", "heart", "--size", "16", "--color", "#ffffff", "-o", str(tmp_path / "out.jpg")]),
+            (["diff", tmp_path / "a.bmp", tmp_path / "a.bmp", tmp_path / "out"],
+             ["diff", str(tmp_path / "a.bmp"), str(tmp_path / "a.bmp"), "-o", str(tmp_path / "out")])]:
+        done = run_module(*module_args)
+        tool = subprocess.run([velto_cli] + tool_args, capture_output=True, text=True)
+        reason = tool.stderr.splitlines()[0].split(": ", 1)[1]
+        assert reason.endswith("does not end in .png or .bmp")
+        assert (done.returncode, tool.returncode) == (2, 2) and done.stderr == "veltosdk: %s\n" % reason
+    assert sorted(os.listdir(tmp_path)) == ["a.bmp"] and not a.exists()

@@ -38,12 +38,58 @@ def _check(status, what):
     return status
 
 
-def _bytes(text):
-    if text is None:
+# ---- arguments ----------------------------------------------------------------------------------------------
+# Every argument is checked before it reaches C: a C int in range, a number, a text without NUL, a record of
+# the class the parameter names, not closed. `where` names the parameter in the message ("Canvas.view: w").
+
+_INT_MIN, _INT_MAX = -2 ** 31, 2 ** 31 - 1
+
+
+def _int(value, where):
+    """value as a C int; TypeError for a non-integer (a float included), ValueError outside the int range."""
+    if isinstance(value, float) or not isinstance(value, numbers.Integral):
+        raise TypeError("%s must be an integer, not %s" % (where, type(value).__name__))
+    number = int(value)
+    if not _INT_MIN <= number <= _INT_MAX:
+        raise ValueError("%s is outside the C int range" % where)
+    return number
+
+
+def _ints(what, **values):
+    """The named int arguments of the function `what`, in the order given."""
+    return [_int(value, "%s: %s" % (what, name)) for name, value in values.items()]
+
+
+def _double(value, where):
+    """value as a C double (NaN and the infinities included)."""
+    if isinstance(value, (str, bytes)) or not isinstance(value, numbers.Real):
+        raise TypeError("%s must be a number, not %s" % (where, type(value).__name__))
+    return float(value)
+
+
+def _text(value, where, none=False):
+    """value as a C text: str (UTF-8), bytes or a path; None only where the C function takes NULL."""
+    if value is None and none:
         return None
-    if isinstance(text, bytes):
-        return text
-    return os.fsencode(text) if isinstance(text, os.PathLike) else str(text).encode("utf-8")
+    if isinstance(value, os.PathLike):
+        value = os.fsencode(value)  # a file name as the file system spells it
+    if isinstance(value, str):
+        value = value.encode("utf-8")
+    if not isinstance(value, bytes):
+        raise TypeError("%s must be a text%s, not %s" % (where, " or None" if none else "", type(value).__name__))
+    if b"\0" in value:
+        raise ValueError("%s holds a NUL character" % where)
+    return value
+
+
+def _record(value, cls, where, none=False):
+    """The C record of value, which must be an open cls (or None where the C function takes NULL)."""
+    if value is None and none:
+        return None
+    if not isinstance(value, cls):
+        raise TypeError("%s must be a %s%s, not %s" % (where, cls.__name__, " or None" if none else "",
+                                                      type(value).__name__))
+    return value._h
 
 
 # ---- colours ------------------------------------------------------------------------------------------------
@@ -115,11 +161,11 @@ def shutdown():
 
 
 def set_resource_path(path):
-    _check(_c.velto_set_resource_path(_bytes(path) if path is not None else None), "velto_set_resource_path")
+    _check(_c.velto_set_resource_path(_text(path, "set_resource_path: path", none=True)), "velto_set_resource_path")
 
 
 def text_width(text, scale=1):
-    return _c.velto_text_width_scaled(_bytes(text), scale)
+    return _c.velto_text_width_scaled(_text(text, "text_width: text"), _int(scale, "text_width: scale"))
 
 
 def icon_names():
@@ -129,7 +175,7 @@ def icon_names():
 
 
 def icon_exists(name):
-    return bool(_c.velto_icon_exists(_bytes(name)))
+    return bool(_c.velto_icon_exists(_text(name, "icon_exists: name")))
 
 
 # ---- canvases -----------------------------------------------------------------------------------------------
@@ -140,6 +186,7 @@ class _Record:
 
     _what = "record"        # as a message names it
     _destroy = "velto_free"  # the C function that frees the record
+    _handle = None           # the record; None once closed (or for an object made without its constructor)
 
     @property
     def _h(self):
@@ -170,7 +217,7 @@ class Canvas(_Record):
     are still alive only closes it for Python: its pixels are freed once the last of them is gone."""
 
     def __init__(self, width, height):
-        self._init(_c.velto_canvas_create(int(width), int(height)), None, "velto_canvas_create")
+        self._init(_c.velto_canvas_create(*_ints("Canvas", width=width, height=height)), None, "velto_canvas_create")
 
     @classmethod
     def _adopt(cls, handle, owner, what):
@@ -194,6 +241,8 @@ class Canvas(_Record):
 
     _what = "canvas"
     _destroy = "velto_canvas_destroy"
+    _users = ()
+    _pending = None
 
     def close(self):
         handle, self._handle = getattr(self, "_handle", None), None
@@ -215,28 +264,36 @@ class Canvas(_Record):
     def wrap(cls, buffer, width, height, stride=None):
         """A canvas over a writable buffer (bytearray, NumPy array, ...) of stride * height * 4 bytes, kept
         alive by the canvas."""
-        stride = width if stride is None else stride
-        view = memoryview(buffer).cast("B")
+        width, height, stride = _ints("Canvas.wrap", width=width, height=height,
+                                      stride=width if stride is None else stride)
+        view = memoryview(buffer)
         if view.readonly:
             raise ValueError("Canvas.wrap needs a writable buffer")
-        if len(view) < int(stride) * int(height) * 4:
-            raise ValueError("Canvas.wrap: the buffer holds %d bytes, %d needed"
-                             % (len(view), int(stride) * int(height) * 4))
-        address = ctypes.addressof((ctypes.c_ubyte * len(view)).from_buffer(view))
-        return cls._adopt(_c.velto_canvas_wrap(address, width, height, stride), (buffer, view),
+        if not view.c_contiguous:
+            raise ValueError("Canvas.wrap needs a contiguous buffer")
+        view = view.cast("B")
+        needed = stride * height * 4
+        if width >= 1 and height >= 1 and stride >= width and view.nbytes < needed:  # other sizes C refuses
+            raise ValueError("Canvas.wrap: the buffer holds %d bytes, %d needed" % (view.nbytes, needed))
+        pixels = (_lib.Color * (view.nbytes // 4)).from_buffer(view)
+        # the canvas holds the buffer and the export of it, so the memory can neither go nor move
+        return cls._adopt(_c.velto_canvas_wrap(pixels, width, height, stride), (buffer, view, pixels),
                           "velto_canvas_wrap")
 
     @classmethod
     def load(cls, path):
-        return cls._adopt(_c.velto_canvas_load(_bytes(path)), None, "velto_canvas_load")
+        return cls._adopt(_c.velto_canvas_load(_text(path, "Canvas.load: path")), None, "velto_canvas_load")
 
     @classmethod
     def load_memory(cls, data):
+        if isinstance(data, numbers.Integral):  # bytes(n) would be n zero bytes
+            raise TypeError("Canvas.load_memory: data must be bytes, not %s" % type(data).__name__)
         data = bytes(data)
         return cls._adopt(_c.velto_canvas_load_memory(data, len(data)), None, "velto_canvas_load_memory")
 
     def view(self, x, y, w, h):
-        return Canvas._adopt(_c.velto_canvas_view(self._h, x, y, w, h), self, "velto_canvas_view")
+        return Canvas._adopt(_c.velto_canvas_view(self._h, *_ints("Canvas.view", x=x, y=y, w=w, h=h)), self,
+                             "velto_canvas_view")
 
     def copy(self):
         return Canvas._adopt(_c.velto_canvas_copy(self._h), None, "velto_canvas_copy")
@@ -265,13 +322,13 @@ class Canvas(_Record):
         """Sets (x, y) to c, or with no colour gives the pixel ({0,0,0,0} outside)."""
         if c is None:
             return self.pixel_get(x, y)
-        _c.velto_canvas_pixel(self._h, x, y, _cc(c))
+        self.set_pixel(x, y, c)
 
     def set_pixel(self, x, y, c):
-        _c.velto_canvas_pixel(self._h, x, y, _cc(c))
+        _c.velto_canvas_pixel(self._h, *_ints("Canvas.set_pixel", x=x, y=y), _cc(c))
 
     def pixel_get(self, x, y):
-        return color(_c.velto_canvas_pixel_get(self._h, x, y))
+        return color(_c.velto_canvas_pixel_get(self._h, *_ints("Canvas.pixel_get", x=x, y=y)))
 
     get_pixel = pixel_get
 
@@ -312,79 +369,99 @@ class Canvas(_Record):
     def from_pil(cls, image):
         """A new canvas with the pixels of a Pillow image, converted to RGBA."""
         image = image.convert("RGBA") if image.mode != "RGBA" else image
-        canvas = cls(*image.size)
+        width, height = image.size
+        canvas = cls(width, height)
         data = image.tobytes()
-        ctypes.memmove(ctypes.addressof(_c.velto_canvas_pixels(canvas).contents), data, len(data))
+        if not isinstance(data, bytes) or len(data) != width * height * 4:  # the copy must fit the pixels
+            raise ValueError("Canvas.from_pil: the image gives %s for %dx%d RGBA pixels"
+                             % ("%d bytes" % len(data) if isinstance(data, bytes) else type(data).__name__,
+                                width, height))
+        ctypes.memmove(ctypes.addressof(_c.velto_canvas_pixels(canvas._h).contents), data, len(data))
         return canvas
 
     # -- shapes
     def line(self, x0, y0, x1, y1, c):
-        _c.velto_canvas_line(self._h, x0, y0, x1, y1, _cc(c))
+        _c.velto_canvas_line(self._h, *_ints("Canvas.line", x0=x0, y0=y0, x1=x1, y1=y1), _cc(c))
 
     def thick_line(self, x0, y0, x1, y1, thickness, c):
-        _c.velto_canvas_thick_line(self._h, x0, y0, x1, y1, thickness, _cc(c))
+        _c.velto_canvas_thick_line(self._h, *_ints("Canvas.thick_line", x0=x0, y0=y0, x1=x1, y1=y1,
+                                                   thickness=thickness), _cc(c))
 
     def rect(self, x, y, w, h, c):
-        _c.velto_canvas_rect(self._h, x, y, w, h, _cc(c))
+        _c.velto_canvas_rect(self._h, *_ints("Canvas.rect", x=x, y=y, w=w, h=h), _cc(c))
 
     def fill_rect(self, x, y, w, h, c):
-        _c.velto_canvas_fill_rect(self._h, x, y, w, h, _cc(c))
+        _c.velto_canvas_fill_rect(self._h, *_ints("Canvas.fill_rect", x=x, y=y, w=w, h=h), _cc(c))
 
     def fill_rounded_rect(self, x, y, w, h, radius, c):
-        _c.velto_canvas_fill_rounded_rect(self._h, x, y, w, h, radius, _cc(c))
+        _c.velto_canvas_fill_rounded_rect(self._h, *_ints("Canvas.fill_rounded_rect", x=x, y=y, w=w, h=h,
+                                                          radius=radius), _cc(c))
 
     def circle(self, cx, cy, r, c):
-        _c.velto_canvas_circle(self._h, cx, cy, r, _cc(c))
+        _c.velto_canvas_circle(self._h, *_ints("Canvas.circle", cx=cx, cy=cy, r=r), _cc(c))
 
     def fill_circle(self, cx, cy, r, c):
-        _c.velto_canvas_fill_circle(self._h, cx, cy, r, _cc(c))
+        _c.velto_canvas_fill_circle(self._h, *_ints("Canvas.fill_circle", cx=cx, cy=cy, r=r), _cc(c))
 
     def fill_triangle(self, x0, y0, x1, y1, x2, y2, c):
-        _c.velto_canvas_fill_triangle(self._h, x0, y0, x1, y1, x2, y2, _cc(c))
+        _c.velto_canvas_fill_triangle(self._h, *_ints("Canvas.fill_triangle", x0=x0, y0=y0, x1=x1, y1=y1, x2=x2,
+                                                      y2=y2), _cc(c))
 
     # -- text, icons, pictures
     def text(self, text, x, y, c, scale=1):
-        _c.velto_text_draw_scaled(self._h, _bytes(text), x, y, scale, _cc(c))
+        self.text_scaled(text, x, y, scale, c)
 
     def text_scaled(self, text, x, y, scale, c):
-        _c.velto_text_draw_scaled(self._h, _bytes(text), x, y, scale, _cc(c))
+        _c.velto_text_draw_scaled(self._h, _text(text, "Canvas.text: text"),
+                                  *_ints("Canvas.text", x=x, y=y, scale=scale), _cc(c))
 
     text_width = staticmethod(text_width)
 
     def draw_icon(self, name, x, y, size, c, detail=None, cutout=None):
         """The named icon; with detail and cutout colours velto_draw_icon_ex."""
+        name = _text(name, "Canvas.draw_icon: name")
+        x, y, size = _ints("Canvas.draw_icon", x=x, y=y, size=size)
         if detail is None and cutout is None:
-            status = _c.velto_draw_icon(self._h, _bytes(name), x, y, size, _cc(c))
+            status = _c.velto_draw_icon(self._h, name, x, y, size, _cc(c))
         else:
             if cutout is None:  # velto_draw_icon's: the pixel at (x, y), opaque black if transparent
                 under = self.pixel_get(x, y)
                 cutout = under if under.a else Color(0, 0, 0)
-            status = _c.velto_draw_icon_ex(self._h, _bytes(name), x, y, size, _cc(c),
+            status = _c.velto_draw_icon_ex(self._h, name, x, y, size, _cc(c),
                                            _cc(c if detail is None else detail), _cc(cutout))
         _check(status, "velto_draw_icon")
 
     def draw_icon_ex(self, name, x, y, size, c, detail, cutout):
-        _check(_c.velto_draw_icon_ex(self._h, _bytes(name), x, y, size, _cc(c), _cc(detail), _cc(cutout)),
+        _check(_c.velto_draw_icon_ex(self._h, _text(name, "Canvas.draw_icon_ex: name"),
+                                     *_ints("Canvas.draw_icon_ex", x=x, y=y, size=size), _cc(c), _cc(detail),
+                                     _cc(cutout)),
                "velto_draw_icon_ex")
 
     def bitmap(self, name, x, y):
         """The BMP picture Icons/name of the resource root (velto_icon_draw_bitmap)."""
-        _check(_c.velto_icon_draw_bitmap(self._h, _bytes(name), x, y), "velto_icon_draw_bitmap")
+        _check(_c.velto_icon_draw_bitmap(self._h, _text(name, "Canvas.bitmap: name"),
+                                         *_ints("Canvas.bitmap", x=x, y=y)),
+               "velto_icon_draw_bitmap")
 
     draw_bitmap = bitmap
 
     def blit(self, src, dx=0, dy=0, sx=0, sy=0, w=None, h=None):
-        _c.velto_canvas_blit(self._h, dx, dy, src, sx, sy, src.width if w is None else w,
-                             src.height if h is None else h)
+        _c.velto_canvas_blit(*self._blit_args("Canvas.blit", src, dx, dy, sx, sy, w, h))
 
     def blit_keyed(self, src, dx=0, dy=0, sx=0, sy=0, w=None, h=None):
-        _c.velto_canvas_blit_keyed(self._h, dx, dy, src, sx, sy, src.width if w is None else w,
-                                   src.height if h is None else h)
+        _c.velto_canvas_blit_keyed(*self._blit_args("Canvas.blit_keyed", src, dx, dy, sx, sy, w, h))
+
+    def _blit_args(self, what, src, dx, dy, sx, sy, w, h):
+        source = _record(src, Canvas, what + ": src")
+        dx, dy, sx, sy, w, h = _ints(what, dx=dx, dy=dy, sx=sx, sy=sy, w=src.width if w is None else w,
+                                     h=src.height if h is None else h)
+        return self._h, dx, dy, source, sx, sy, w, h
 
     # -- comparing, files
     def compare(self, other, diff=None):
         """The number of differing pixels; a diff canvas of the same size gets the difference picture."""
-        result = _c.velto_canvas_compare(self._h, other, diff)
+        result = _c.velto_canvas_compare(self._h, _record(other, Canvas, "Canvas.compare: other"),
+                                         _record(diff, Canvas, "Canvas.compare: diff", none=True))
         if result < 0:
             if self.size == other.size:
                 _fail("velto_canvas_compare")
@@ -396,17 +473,18 @@ class Canvas(_Record):
         return _c.velto_canvas_hash(self._h)
 
     def save_bmp(self, path):
-        _check(_c.velto_canvas_save_bmp(self._h, _bytes(path)), "velto_canvas_save_bmp")
+        _check(_c.velto_canvas_save_bmp(self._h, _text(path, "Canvas.save_bmp: path")), "velto_canvas_save_bmp")
 
     def save_bmp_rgba(self, path):
-        _check(_c.velto_canvas_save_bmp_rgba(self._h, _bytes(path)), "velto_canvas_save_bmp_rgba")
+        _check(_c.velto_canvas_save_bmp_rgba(self._h, _text(path, "Canvas.save_bmp_rgba: path")),
+               "velto_canvas_save_bmp_rgba")
 
     def save_png(self, path):
-        _check(_c.velto_canvas_save_png(self._h, _bytes(path)), "velto_canvas_save_png")
+        _check(_c.velto_canvas_save_png(self._h, _text(path, "Canvas.save_png: path")), "velto_canvas_save_png")
 
     def save(self, path):
         """save_png, or save_bmp_rgba for a name ending in .bmp."""
-        if os.fspath(path).lower().endswith((".bmp", b".bmp") if isinstance(path, bytes) else ".bmp"):
+        if _text(path, "Canvas.save: path").lower().endswith(b".bmp"):
             self.save_bmp_rgba(path)
         else:
             self.save_png(path)
@@ -462,28 +540,36 @@ class Theme:
     @classmethod
     def parse(cls, text, base=None):
         """A theme from theme-file text, over the dark theme (or a copy of base)."""
-        theme = cls() if base is None else base.copy()
-        _check(_c.velto_theme_parse(theme, _bytes(text)), "velto_theme_parse")
+        theme = cls._over(base, "Theme.parse")
+        _check(_c.velto_theme_parse(theme._h, _text(text, "Theme.parse: text")), "velto_theme_parse")
         return theme
 
     @classmethod
     def load_file(cls, path, base=None):
-        theme = cls() if base is None else base.copy()
-        _check(_c.velto_theme_load_file(theme, _bytes(path)), "velto_theme_load_file")
+        theme = cls._over(base, "Theme.load_file")
+        _check(_c.velto_theme_load_file(theme._h, _text(path, "Theme.load_file: path")), "velto_theme_load_file")
         return theme
 
     @classmethod
     def load(cls, name, base=None):
         """The theme file UI/name of the resource root."""
-        theme = cls() if base is None else base.copy()
-        _check(_c.velto_theme_load(theme, _bytes(name)), "velto_theme_load")
+        theme = cls._over(base, "Theme.load")
+        _check(_c.velto_theme_load(theme._h, _text(name, "Theme.load: name")), "velto_theme_load")
         return theme
 
+    @classmethod
+    def _over(cls, base, what):
+        """A new theme to read into: the dark theme, or a copy of base."""
+        if base is None:
+            return cls()
+        _record(base, Theme, what + ": base")
+        return base.copy()
+
     def save(self, name):
-        _check(_c.velto_theme_save(self._h, _bytes(name)), "velto_theme_save")
+        _check(_c.velto_theme_save(self._h, _text(name, "Theme.save: name")), "velto_theme_save")
 
     def save_file(self, path):
-        _check(_c.velto_theme_save_file(self._h, _bytes(path)), "velto_theme_save_file")
+        _check(_c.velto_theme_save_file(self._h, _text(path, "Theme.save_file: path")), "velto_theme_save_file")
 
     def format(self):
         buf = ctypes.create_string_buffer(265)
@@ -492,7 +578,7 @@ class Theme:
 
     def copy(self):
         other = Theme()
-        ctypes.pointer(other._struct)[0] = self._struct
+        other._h[0] = self._struct
         return other
 
     def __getattr__(self, name):
@@ -517,34 +603,21 @@ class Theme:
 
 WIDGET_KINDS = tuple(WIDGET_PARAMS)  # in the order of velto_widget_kind
 
-_INT_MIN, _INT_MAX = -2 ** 31, 2 ** 31 - 1
-
 
 def _widget_arg(kind, name, code, value):
     """One constructor argument as velto_widget_create takes it; TypeError or ValueError naming the parameter."""
     arg = _WidgetArg()
     where = "Widget.%s: %s" % (kind, name)
     if code == "s":
-        if value is not None and not isinstance(value, (str, bytes, os.PathLike)):
-            raise TypeError("%s must be a text or None, not %s" % (where, type(value).__name__))
-        text = _bytes(value)
-        if text is not None and b"\0" in text:
-            raise ValueError("%s holds a NUL character" % where)
-        arg.s = text
+        arg.s = _text(value, where, none=True)
     elif code == "d":
-        if isinstance(value, (str, bytes)) or not isinstance(value, numbers.Real):
-            raise TypeError("%s must be a number, not %s" % (where, type(value).__name__))
-        arg.d = float(value)
+        arg.d = _double(value, where)
+    elif code == "b":
+        if isinstance(value, float) or not isinstance(value, numbers.Integral):
+            raise TypeError("%s must be a flag, not %s" % (where, type(value).__name__))
+        arg.i = 1 if value else 0
     else:
-        if isinstance(value, float) or not isinstance(value, (numbers.Integral, bool)):
-            raise TypeError("%s must be %s, not %s" % (where, "a flag" if code == "b" else "an integer",
-                                                     type(value).__name__))
-        number = int(value)
-        if code == "b":
-            number = 1 if number else 0
-        elif not _INT_MIN <= number <= _INT_MAX:
-            raise ValueError("%s is outside the C int range" % where)
-        arg.i = number
+        arg.i = _int(value, where)
     return arg
 
 
@@ -558,21 +631,24 @@ class Widget(_Record):
             raise ValueError("unknown widget kind %r" % (kind,))
         number, params = WIDGET_PARAMS[kind]
         values = _bind(kind, params, args, kwargs)
-        if not (canvas is None or isinstance(canvas, Canvas)) or not (theme is None or isinstance(theme, Theme)):
-            raise TypeError("Widget.%s needs a Canvas and a Theme" % kind)
+        record = _record(canvas, Canvas, "Widget.%s: canvas" % kind, none=True)
+        theme_record = _record(theme, Theme, "Widget.%s: theme" % kind, none=True)
         array = (_WidgetArg * max(len(params), 1))(*[_widget_arg(kind, name, code, value)
                                                      for (name, code), value in zip(params, values)])
-        self._handle = None
-        handle = _c.velto_widget_create(canvas, theme, number, array, len(params))
+        handle = _c.velto_widget_create(record, theme_record, number, array, len(params))
         if not handle:
             _fail("velto_widget_" + kind)
         self._handle = handle
-        self.kind = kind
-        self.canvas = canvas  # the record points to both
-        self.theme = theme
+        self._kind = kind
+        # the record points to both: held here, where no one can drop them while the widget lives
+        self._canvas = canvas
+        self._theme = theme
         if canvas is not None:
             canvas._use(self)
-        self._data = None
+
+    kind = property(lambda self: self._kind, doc="The kind's name (\"button\", ...).")
+    canvas = property(lambda self: self._canvas, doc="The canvas the widget paints on.")
+    theme = property(lambda self: self._theme, doc="The theme whose colours the widget paints in.")
 
     _what = "widget"
     _destroy = "velto_widget_destroy"
@@ -584,18 +660,19 @@ class Widget(_Record):
         _c.velto_widget_set_active(self._h, 1 if active else 0)
 
     def set_value(self, value):
-        _c.velto_widget_set_value(self._h, float(value))
+        _c.velto_widget_set_value(self._h, _double(value, "Widget.set_value: value"))
 
     def set_amount(self, amount):
-        _c.velto_widget_set_amount(self._h, int(amount))
+        _c.velto_widget_set_amount(self._h, _int(amount, "Widget.set_amount: amount"))
 
     def set_data(self, values):
-        values = [float(v) for v in values]
-        array = (ctypes.c_double * len(values))(*values)
-        _c.velto_widget_set_data(self._h, array, len(values))
+        values = [_double(v, "Widget.set_data: values[%d]" % i) for i, v in enumerate(values)]
+        count = _int(len(values), "Widget.set_data: len(values)")
+        _c.velto_widget_set_data(self._h, (ctypes.c_double * count)(*values), count)
 
     def set_text(self, text):
-        _check(_c.velto_widget_set_text(self._h, _bytes(text)), "velto_widget_set_text")
+        _check(_c.velto_widget_set_text(self._h, _text(text, "Widget.set_text: text", none=True)),
+               "velto_widget_set_text")
 
     def draw(self):
         _c.velto_widget_draw(self._h)
@@ -608,10 +685,10 @@ class Widget(_Record):
         return tuple(v.value for v in box)
 
     def hit(self, x, y):
-        return bool(_c.velto_widget_hit(self._h, x, y))
+        return bool(_c.velto_widget_hit(self._h, *_ints("Widget.hit", x=x, y=y)))
 
     def __repr__(self):
-        return "<veltosdk.Widget %s>" % self.kind
+        return "<veltosdk.Widget %s>" % getattr(self, "_kind", "?")
 
 
 def _bind(kind, params, args, kwargs):
@@ -661,18 +738,19 @@ class Scene(_Record):
     """A scene read from JSON text (Scene.parse) or a file (Scene.load)."""
 
     def __init__(self, handle, what):
-        self._handle = None
+        if not isinstance(handle, _lib.c_scene_p):  # only a scene record the library made
+            raise TypeError("make a Scene with Scene.parse or Scene.load")
         if not handle:
             _fail(what)
         self._handle = handle
 
     @classmethod
     def parse(cls, text):
-        return cls(_c.velto_scene_parse(_bytes(text)), "velto_scene_parse")
+        return cls(_c.velto_scene_parse(_text(text, "Scene.parse: text")), "velto_scene_parse")
 
     @classmethod
     def load(cls, path):
-        return cls(_c.velto_scene_load(_bytes(path)), "velto_scene_load")
+        return cls(_c.velto_scene_load(_text(path, "Scene.load: path")), "velto_scene_load")
 
     _what = "scene"
     _destroy = "velto_scene_destroy"
@@ -686,7 +764,7 @@ class Scene(_Record):
         return _c.velto_scene_height(self._h)
 
     def draw(self, canvas):
-        _check(_c.velto_scene_draw(self._h, canvas), "velto_scene_draw")
+        _check(_c.velto_scene_draw(self._h, _record(canvas, Canvas, "Scene.draw: canvas")), "velto_scene_draw")
 
     def render(self):
         return Canvas._adopt(_c.velto_scene_render(self._h), None, "velto_scene_render")
@@ -697,17 +775,17 @@ class Scene(_Record):
 
     def widget_at(self, x, y):
         """The topmost widget's index at (x, y), or None."""
-        index = _c.velto_scene_widget_at(self._h, x, y)
+        index = _c.velto_scene_widget_at(self._h, *_ints("Scene.widget_at", x=x, y=y))
         return None if index < 0 else index
 
     def find(self, id):
         """The index of the widget with this id, or None."""
-        index = _c.velto_scene_find(self._h, _bytes(id))
+        index = _c.velto_scene_find(self._h, _text(id, "Scene.find: id"))
         return None if index < 0 else index
 
     def widget_kind(self, index):
         """The kind's name ("button", ...) of widget index."""
-        kind = _c.velto_scene_widget_kind(self._h, index)
+        kind = _c.velto_scene_widget_kind(self._h, _int(index, "Scene.widget_kind: index"))
         if kind < 0:
             raise IndexError("scene widget %d out of range" % index)
         return WIDGET_KINDS[kind]
@@ -718,23 +796,24 @@ class Scene(_Record):
         return status
 
     def set_hover(self, index, hover=True):
-        self._index(_c.velto_scene_set_hover(self._h, index, 1 if hover else 0), index)
+        self._index(_c.velto_scene_set_hover(self._h, _int(index, "Scene.set_hover: index"), 1 if hover else 0), index)
 
     def set_active(self, index, active=True):
-        self._index(_c.velto_scene_set_active(self._h, index, 1 if active else 0), index)
+        self._index(_c.velto_scene_set_active(self._h, _int(index, "Scene.set_active: index"), 1 if active else 0),
+                    index)
 
     def get_active(self, index):
-        return bool(self._index(_c.velto_scene_get_active(self._h, index), index))
+        return bool(self._index(_c.velto_scene_get_active(self._h, _int(index, "Scene.get_active: index")), index))
 
 
 # ---- sound --------------------------------------------------------------------------------------------------
 
 def play_sound(name):
-    _check(_c.velto_play_sound(_bytes(name)), "velto_play_sound")
+    _check(_c.velto_play_sound(_text(name, "play_sound: name")), "velto_play_sound")
 
 
 def play_music(name):
-    _check(_c.velto_play_music(_bytes(name)), "velto_play_music")
+    _check(_c.velto_play_music(_text(name, "play_music: name")), "velto_play_music")
 
 
 def stop_music():
@@ -742,4 +821,6 @@ def stop_music():
 
 
 def play_tone(frequency_hz, duration_ms):
-    _check(_c.velto_play_tone(float(frequency_hz), int(duration_ms)), "velto_play_tone")
+    _check(_c.velto_play_tone(_double(frequency_hz, "play_tone: frequency_hz"),
+                              _int(duration_ms, "play_tone: duration_ms")),
+           "velto_play_tone")

@@ -7,6 +7,7 @@
 Exit codes: 0 success, 1 pictures differ (diff), 2 bad input or a failure, the reason on standard error."""
 
 import argparse
+import os
 import sys
 
 import veltosdk
@@ -19,13 +20,21 @@ class _Parser(argparse.ArgumentParser):
         sys.exit(2)
 
 
+def _check_picture_path(path):
+    """A picture file's path: its extension, .png or .bmp, gives the format (as for the velto tool)."""
+    if os.path.splitext(path)[1].lower() not in (".png", ".bmp"):
+        raise veltosdk.VeltoError("'%s' does not end in .png or .bmp" % path)
+
+
 def _render(args):
+    _check_picture_path(args.out)
     with veltosdk.Scene.load(args.scene) as scene, scene.render() as canvas:
         canvas.save(args.out)
     return 0
 
 
 def _icon(args):
+    _check_picture_path(args.out)
     if not veltosdk.icon_exists(args.name):
         raise veltosdk.VeltoError("no built-in icon is named '%s' ('python3 -m veltosdk icons' lists them)"
                                   % args.name)
@@ -50,6 +59,8 @@ def _icons(_args):
 
 
 def _diff(args):
+    if args.out:
+        _check_picture_path(args.out)
     with veltosdk.Canvas.load(args.expected) as a, veltosdk.Canvas.load(args.actual) as b:
         if a.size != b.size:
             raise veltosdk.VeltoError("'%s' is %dx%d, '%s' is %dx%d" % (args.expected, a.width, a.height,

@@ -21,9 +21,26 @@ class ThemeStruct(ctypes.Structure):
     _fields_ = [(name, Color) for name in THEME_FIELDS]
 
 
-c_canvas_p = ctypes.c_void_p
-c_widget_p = ctypes.c_void_p
-c_scene_p = ctypes.c_void_p
+class _Opaque(ctypes.Structure):
+    """A record only the library reads; each kind of record has a pointer type of its own, so ctypes takes
+    neither an integer nor a record of another kind where one is passed."""
+
+
+class CanvasRecord(_Opaque):
+    pass
+
+
+class WidgetRecord(_Opaque):
+    pass
+
+
+class SceneRecord(_Opaque):
+    pass
+
+
+c_canvas_p = ctypes.POINTER(CanvasRecord)
+c_widget_p = ctypes.POINTER(WidgetRecord)
+c_scene_p = ctypes.POINTER(SceneRecord)
 _int = ctypes.c_int
 _str = ctypes.c_char_p
 _theme_p = ctypes.POINTER(ThemeStruct)
