@@ -98,6 +98,7 @@ GOOD = {
     "diff": lambda: Canvas(4, 4), "theme": Theme, "base": Theme, "handle": lambda: None,
     # velto_play_tone refuses these two: no tone is played, whatever the other argument
     "frequency_hz": -1.0, "duration_ms": 0,
+    "pixels": 1000,
 }
 # the good first argument of a method, by class
 SELF = {Canvas: lambda: Canvas(8, 8), Theme: Theme, Scene: _scene,

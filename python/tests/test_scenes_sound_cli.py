@@ -123,3 +123,15 @@ def test_an_output_neither_png_nor_bmp_is_refused_as_the_tool_does(tmp_path, vel
         assert reason.endswith("does not end in .png or .bmp")
         assert (done.returncode, tool.returncode) == (2, 2) and done.stderr == "veltosdk: %s\n" % reason
     assert sorted(os.listdir(tmp_path)) == ["a.bmp"] and not a.exists()
+
+
+def test_scene_budget_refuses_a_scene_that_costs_more():
+    scene = Scene.parse('{"width": 10, "height": 10, "elements": [{"type": "clear", "color": "accent"}]}')
+    scene.set_budget(200)  # the background and the clear: the whole canvas twice
+    assert scene.render().width == 10
+    scene.set_budget(199)
+    with pytest.raises(VeltoError, match="costs 200 pixels to paint, over its budget of 199"):
+        scene.render()
+    for bad, error in [(-1, ValueError), (2 ** 64, ValueError), (1.5, TypeError)]:
+        with pytest.raises(error, match="Scene.set_budget: pixels"):
+            scene.set_budget(bad)

@@ -769,6 +769,15 @@ class Scene(_Record):
     def render(self):
         return Canvas._adopt(_c.velto_scene_render(self._h), None, "velto_scene_render")
 
+    def set_budget(self, pixels):
+        """The most pixels draw and render may write for this scene (velto_scene_set_budget); a scene that
+        costs more is refused with a VeltoError."""
+        if isinstance(pixels, float) or not isinstance(pixels, numbers.Integral):
+            raise TypeError("Scene.set_budget: pixels must be an integer, not %s" % type(pixels).__name__)
+        if not 0 <= int(pixels) < 2 ** 64:
+            raise ValueError("Scene.set_budget: pixels is outside 0 to 2**64 - 1")
+        _check(_c.velto_scene_set_budget(self._h, int(pixels)), "velto_scene_set_budget")
+
     @property
     def widget_count(self):
         return _c.velto_scene_widget_count(self._h)

@@ -120,6 +120,7 @@ _FUNCTIONS = {
     "velto_scene_height": (_int, [c_scene_p]),
     "velto_scene_draw": (_int, [c_scene_p, c_canvas_p]),
     "velto_scene_render": (c_canvas_p, [c_scene_p]),
+    "velto_scene_set_budget": (_int, [c_scene_p, ctypes.c_uint64]),
     "velto_scene_widget_count": (_int, [c_scene_p]),
     "velto_scene_widget_at": (_int, [c_scene_p, _int, _int]),
     "velto_scene_find": (_int, [c_scene_p, _str]),
