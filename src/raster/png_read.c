@@ -15,6 +15,7 @@
 #ifdef VELTO_HAVE_PNG
 #include <png.h>
 #include <stdlib.h>
+#include <zlib.h>
 
 #include "raster/png_rows.h"
 
@@ -49,6 +50,33 @@ typedef char colour_types_agree[PNG_COLOR_TYPE_GRAY == RASTER_PNG_GRAY && PNG_CO
                                     ? 1
                                     : -1];
 
+/* The zlib stream of the IDAT chunks, judged as one stream beside the
+ * library. The library inflates a piece of IDAT data only after it has read
+ * it, and once the last row is complete it would inflate whatever follows
+ * in the stream, however much, before finding it too much; and whether it
+ * looks at the stream's end at all depends on where the IDAT chunks are
+ * cut. So every byte the library reads is walked here by the chunk layout,
+ * and the IDAT data is inflated (into a scratch buffer, counted, not kept)
+ * before the library gets it. The stream is refused as soon as it gives a
+ * byte past the picture's stored rows, holds any data after its end (an
+ * empty IDAT is no data), or is damaged (a wrong Adler-32 among them):
+ * each at the same byte of the stream whatever the chunking, and before the
+ * library has inflated any of it. The cost is a second inflation of the
+ * rows' data, never more than the rows hold. */
+enum { WALK_SIGNATURE, WALK_HEADER, WALK_DATA, WALK_CRC };
+
+typedef struct stream_check {
+    int part;                  /* WALK_*: where in the file the next byte is */
+    unsigned long long left;   /* bytes left in that part */
+    unsigned char header[8];   /* a chunk's length and name */
+    int in_idat;               /* the data being walked is IDAT's */
+    int ready;                 /* the size of the stored rows is known, z set up */
+    int ended;                 /* the stream's end was read, its Adler-32 right */
+    unsigned long long stored; /* the bytes of the stored rows, filter bytes included */
+    unsigned long long produced;
+    z_stream z;
+} stream_check;
+
 /* What the library's callbacks share with the decoding. The first failure
  * recorded is the one reported. */
 typedef struct decoder {
@@ -60,6 +88,7 @@ typedef struct decoder {
     size_t head_len;
     unsigned char *raw; /* one stored row */
     raster_png_format fmt;
+    stream_check stream;
 } decoder;
 
 static void fail(decoder *d, int result, const char *detail) {
@@ -89,6 +118,104 @@ static void on_warning(png_structp png, png_const_charp message) {
     (void)message;
 }
 
+/* Inflates n bytes of IDAT data into nothing, counting; 0 with the failure
+ * recorded when the stream is refused. */
+static int check_idat_data(decoder *d, const unsigned char *p, size_t n) {
+    stream_check *s = &d->stream;
+    unsigned char out[16384];
+    if (n == 0) return 1;
+    if (!s->ready) {
+        fail(d, RASTER_PNG_CORRUPT, "IDAT: image data before the picture's header");
+        return 0;
+    }
+    if (s->ended) {
+        fail(d, RASTER_PNG_CORRUPT, "IDAT: data after the end of the zlib stream");
+        return 0;
+    }
+    while (n > 0) {
+        const uInt piece = n > 65536 ? 65536u : (uInt)n;
+        int rc;
+        s->z.next_in = (Bytef *)p;
+        s->z.avail_in = piece;
+        p += piece;
+        n -= piece;
+        do {
+            s->z.next_out = out;
+            s->z.avail_out = sizeof out;
+            rc = inflate(&s->z, Z_NO_FLUSH);
+            s->produced += sizeof out - s->z.avail_out;
+            if (s->produced > s->stored) {
+                fail(d, RASTER_PNG_CORRUPT, "IDAT: the zlib stream goes on past the last row");
+                return 0;
+            }
+            if (rc == Z_STREAM_END) {
+                s->ended = 1;
+                if (s->z.avail_in > 0 || n > 0) {
+                    fail(d, RASTER_PNG_CORRUPT, "IDAT: data after the end of the zlib stream");
+                    return 0;
+                }
+                return 1;
+            }
+            if (rc == Z_BUF_ERROR) break; /* all input taken, no output pending */
+            if (rc != Z_OK) {
+                char why[96];
+                snprintf(why, sizeof why, "IDAT: %s",
+                         s->z.msg != NULL ? s->z.msg : rc == Z_NEED_DICT ? "missing LZ dictionary" : "damaged LZ stream");
+                fail(d, RASTER_PNG_CORRUPT, why);
+                return 0;
+            }
+        } while (s->z.avail_in > 0 || s->z.avail_out == 0);
+    }
+    return 1;
+}
+
+/* Walks n bytes the library has just read by the file's layout, and checks
+ * those of IDAT data; 0 with the failure recorded when they are refused. */
+static int walk(decoder *d, const unsigned char *p, size_t n) {
+    stream_check *s = &d->stream;
+    while (n > 0) {
+        const size_t k = s->left < n ? (size_t)s->left : n;
+        switch (s->part) {
+            case WALK_HEADER:
+                memcpy(s->header + 8 - s->left, p, k);
+                break;
+            case WALK_DATA:
+                if (s->in_idat && !check_idat_data(d, p, k)) return 0;
+                break;
+            default: /* the signature and CRCs are the library's to check */
+                break;
+        }
+        p += k;
+        n -= k;
+        s->left -= k;
+        if (s->left > 0) continue;
+        if (s->part == WALK_HEADER) {
+            s->part = WALK_DATA;
+            s->left = get32(s->header);
+            s->in_idat = memcmp(s->header + 4, "IDAT", 4) == 0;
+            if (s->left > 0) continue;
+        }
+        s->part = s->part == WALK_DATA ? WALK_CRC : WALK_HEADER;
+        s->left = s->part == WALK_CRC ? 4 : 8;
+    }
+    return 1;
+}
+
+/* The bytes of the stored rows: each pass's rows (an interlaced picture's
+ * empty passes have none), each a filter byte and its samples. */
+static unsigned long long stored_bytes(png_uint_32 width, png_uint_32 height, int interlace, unsigned bits) {
+    unsigned long long total = 0;
+    unsigned pass;
+    const unsigned passes = interlace == PNG_INTERLACE_ADAM7 ? 7 : 1;
+    for (pass = 0; pass < passes; ++pass) {
+        const unsigned *p = passes == 7 ? kPasses[pass] : kWhole;
+        const unsigned long long cols = width > p[0] ? (width - p[0] + p[2] - 1) / p[2] : 0;
+        const unsigned long long rows = height > p[1] ? (height - p[1] + p[3] - 1) / p[3] : 0;
+        if (cols > 0) total += rows * (1 + (cols * bits + 7) / 8);
+    }
+    return total;
+}
+
 /* The size is refused as soon as IHDR brings it, before the library checks
  * the chunk or reads further: a picture too large to load is reported as
  * such, even when the file ends right after it. */
@@ -98,6 +225,7 @@ static void read_data(png_structp png, png_bytep dst, size_t n) {
         fail(d, RASTER_PNG_TRUNCATED, "");
         png_error(png, "the file ends early");
     }
+    if (!walk(d, dst, n)) png_error(png, "refused zlib stream");
     if (d->head_len < sizeof d->head) {
         const size_t k = n < sizeof d->head - d->head_len ? n : sizeof d->head - d->head_len;
         memcpy(d->head + d->head_len, dst, k);
@@ -175,6 +303,16 @@ static void decode_picture(decoder *d, png_structp png, png_infop info) {
     png_read_info(png, info);
     png_get_IHDR(png, info, &width, &height, &depth, &color_type, &interlace, NULL, NULL);
     read_format(png, info, &d->fmt);
+    /* The library has read up to the first IDAT's data: the stream check
+     * starts with it. The window comes from the zlib header, as the
+     * library's does. */
+    d->stream.stored =
+        stored_bytes(width, height, interlace, (unsigned)png_get_channels(png, info) * (unsigned)depth);
+    if (inflateInit2(&d->stream.z, 0) != Z_OK) {
+        fail(d, RASTER_PNG_NO_MEMORY, "");
+        return;
+    }
+    d->stream.ready = 1;
 
     pixel_bytes = (unsigned long long)width * height * png_get_channels(png, info) * (unsigned)depth / 8;
     if (r->size > 0 && pixel_bytes / MAX_INFLATE_RATIO > r->size) {
@@ -225,6 +363,7 @@ static void decode_picture(decoder *d, png_structp png, png_infop info) {
     }
     /* The chunks after the pixels up to IEND, with their CRCs. */
     png_read_end(png, info);
+    if (!d->stream.ended) fail(d, RASTER_PNG_CORRUPT, "IDAT: the zlib stream does not end");
 }
 
 /* setjmp sits here, and the state it must survive lives in *d, outside this
@@ -243,6 +382,7 @@ static int decode(decoder *d) {
         decode_picture(d, png, info);
     free(d->raw);
     d->raw = NULL;
+    if (d->stream.ready) inflateEnd(&d->stream.z);
     png_destroy_read_struct(&png, &info, NULL);
     return d->result;
 }
@@ -253,6 +393,8 @@ int raster_png_read(const raster_png_reader *reader, char *detail, size_t detail
     d.reader = reader;
     d.detail = detail;
     d.detail_size = detail_size;
+    d.stream.part = WALK_SIGNATURE;
+    d.stream.left = 8;
     if (detail_size > 0) detail[0] = '\0';
     return decode(&d);
 }
