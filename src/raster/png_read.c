@@ -265,14 +265,11 @@ static void read_format(png_structp png, png_infop info, raster_png_format *f) {
     if (f->color_type == PNG_COLOR_TYPE_PALETTE) {
         for (i = 0; i < num_trans && i < f->num_palette; ++i) f->palette[i][3] = trans_alpha[i];
     } else if (trans_color != NULL) {
-        f->has_key = 1;
-        if (f->color_type == PNG_COLOR_TYPE_GRAY) {
-            f->key[0] = trans_color->gray;
-        } else {
-            f->key[0] = trans_color->red;
-            f->key[1] = trans_color->green;
-            f->key[2] = trans_color->blue;
-        }
+        /* The library keeps the samples as stored, bits above the depth too. */
+        if (f->color_type == PNG_COLOR_TYPE_GRAY)
+            raster_png_set_key(f, trans_color->gray, 0, 0);
+        else
+            raster_png_set_key(f, trans_color->red, trans_color->green, trans_color->blue);
     }
 }
 

@@ -41,11 +41,15 @@ enum {
 /* Decodes a whole PNG file, signature included, into 8-bit r, g, b, a rows:
  * a 16-bit sample keeps its high byte, grey of 1, 2 or 4 bits is scaled to
  * 0..255 exactly, palette alpha comes from tRNS (255 past its entries), a
- * grey or RGB pixel whose stored samples equal the tRNS colour gets alpha 0,
- * and nothing is corrected for gamma, colour space or background. Every CRC
- * is checked. RASTER_PNG_OK once the whole file up to IEND is read, or a
- * failure result with a short English cause in detail (always terminated).
- * After a failure the rows begin made may hold part of the picture. */
+ * grey or RGB pixel whose stored samples equal the tRNS colour (its bits of
+ * the bit depth) gets alpha 0, and nothing is corrected for gamma, colour
+ * space or background. Every CRC is checked, and the zlib stream of the IDAT
+ * chunks is judged whole, however they cut it: it must inflate to exactly
+ * the stored rows and end with its Adler-32 right and nothing after it
+ * (inflation stops at the first byte past the last row). RASTER_PNG_OK
+ * once the whole file up to IEND is read, or a failure result with a short
+ * English cause in detail (always terminated). After a failure the rows
+ * begin made may hold part of the picture. */
 int raster_png_read(const raster_png_reader *reader, char *detail, size_t detail_size);
 
 #ifdef __cplusplus

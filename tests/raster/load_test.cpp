@@ -307,7 +307,8 @@ TEST(Load, TopDownBmpLoadsTheSameAsBottomUp) {
 }
 
 // A grey or RGB pixel is clear when its stored samples all equal the tRNS
-// colour; at 16 bits the whole sample counts, not the high byte kept.
+// colour; at 16 bits the whole sample counts, not the high byte kept. A key
+// sample's bits above the bit depth are no part of it. Both decoders.
 TEST(LoadPng, TransparentColourIsMatchedAtTheStoredDepth) {
     VT_SKIP_WITHOUT_PNG();
     struct Case {
@@ -342,6 +343,15 @@ TEST(LoadPng, TransparentColourIsMatchedAtTheStoredDepth) {
         {"grey8-none", 8, 0, {7, 8}, {}, {{7, 7, 7, 255}, {8, 8, 8, 255}}},
         {"ga16", 16, 4, {0x1234, 0xABCD}, {}, {{0x12, 0x12, 0x12, 0xAB}}},
         {"rgba16", 16, 6, {0x0102, 0x0304, 0x0506, 0x0708}, {}, {{1, 3, 5, 7}}},
+        {"grey2, key with high bits", 2, 0, {2, 1}, {0xFF, 0xFE}, {{170, 170, 170, 0}, {85, 85, 85, 255}}},
+        {"grey4, key with high bits", 4, 0, {14, 15}, {0x01, 0x1E}, {{238, 238, 238, 0}, {255, 255, 255, 255}}},
+        {"grey8, key with high bits", 8, 0, {7, 8}, {0x81, 0x07}, {{7, 7, 7, 0}, {8, 8, 8, 255}}},
+        {"rgb8, key with high bits",
+         8,
+         2,
+         {1, 2, 3, 1, 2, 4},
+         {0x01, 0x01, 0xFF, 0x02, 0x80, 0x03},
+         {{1, 2, 3, 0}, {1, 2, 4, 255}}},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -349,10 +359,15 @@ TEST(LoadPng, TransparentColourIsMatchedAtTheStoredDepth) {
         const uint32_t w = static_cast<uint32_t>(k.samples.size() / per_pixel);
         std::vector<Bytes> extra;
         if (!k.trns.empty()) extra.push_back(chunk("tRNS", k.trns));
-        const vt::Canvas c = load(png_file(w, 1, k.depth, k.color_type, rows({k.samples}, k.depth), extra));
-        ASSERT_NE(c, nullptr) << velto_last_error();
-        ASSERT_EQ(velto_canvas_width(c.get()), static_cast<int>(k.want.size()));
-        for (int x = 0; x < static_cast<int>(w); ++x) EXPECT_EQ(velto_canvas_pixel_get(c.get(), x, 0), k.want[x]) << x;
+        for (bool fast : {true, false}) {
+            velto::set_png_fast_path(fast);
+            const vt::Canvas c = load(png_file(w, 1, k.depth, k.color_type, rows({k.samples}, k.depth), extra));
+            velto::set_png_fast_path(true);
+            ASSERT_NE(c, nullptr) << velto_last_error();
+            ASSERT_EQ(velto_canvas_width(c.get()), static_cast<int>(k.want.size()));
+            for (int x = 0; x < static_cast<int>(w); ++x)
+                EXPECT_EQ(velto_canvas_pixel_get(c.get(), x, 0), k.want[x]) << x << (fast ? "" : ", general decoder");
+        }
     }
 }
 
