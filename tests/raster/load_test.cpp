@@ -12,6 +12,7 @@
 
 #include "raster/png_fast.h"
 #include "raster/png_read.h"
+#include "support/deflate_bits.h"
 #include "support/golden.h"
 #include "support/test_support.h"
 
@@ -503,21 +504,6 @@ TEST(LoadPng, DamageAnywhereIsRefusedAndUnusualChunksAreSkipped) {
     }
 }
 
-// Deflate data bit by bit: fields go lowest bit first, codewords highest first.
-struct DeflateBits {
-    Bytes bytes;
-    size_t bit = 0;
-    void put(unsigned v, int n) {
-        for (int i = 0; i < n; ++i, ++bit) {
-            if (bit / 8 >= bytes.size()) bytes.push_back(0);
-            if ((v >> i) & 1) bytes[bit / 8] = static_cast<uint8_t>(bytes[bit / 8] | 1 << (bit % 8));
-        }
-    }
-    void code(unsigned c, int n) {
-        for (int i = n - 1; i >= 0; --i) put((c >> i) & 1, 1);
-    }
-};
-
 // A zlib stream of the stored rows raw (in stored blocks) that goes on with
 // one block of 1 + 258 x copies zero bytes, two bits a 258-byte copy (the
 // densest deflate allows), and ends with the Adler-32 of all it inflates to.
@@ -530,7 +516,7 @@ Bytes zlib_bomb(const Bytes &raw, uint64_t copies) {
         z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
         pos += n;
     }
-    DeflateBits w;
+    vt::DeflateBits w;
     w.put(1, 1);   // the last block
     w.put(2, 2);   // dynamic codes
     w.put(29, 5);  // 286 length symbols

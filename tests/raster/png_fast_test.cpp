@@ -15,6 +15,7 @@
 
 #include "raster/canvas.h"
 #include "raster/png_fast.h"
+#include "support/deflate_bits.h"
 #include "support/random.h"
 #include "support/test_support.h"
 
@@ -482,21 +483,8 @@ TEST(PngFast, DeflateDataZlibRefuses) {
     if (!velto::png_fast_path_built()) GTEST_SKIP() << "built without libdeflate";
     const uint32_t side = 100;
     const std::size_t total = side * (4 * side + 1);
-    struct Writer {
-        Bytes bytes;
-        std::size_t bit = 0;
-        void put(unsigned v, int n) {  // n bits, the lowest first
-            for (int i = 0; i < n; ++i, ++bit) {
-                if (bit / 8 >= bytes.size()) bytes.push_back(0);
-                if ((v >> i) & 1) bytes[bit / 8] = static_cast<uint8_t>(bytes[bit / 8] | 1 << (bit % 8));
-            }
-        }
-        void code(unsigned c, int n) {  // a codeword, its highest bit first
-            for (int i = n - 1; i >= 0; --i) put((c >> i) & 1, 1);
-        }
-    };
     const auto stream = [&](std::size_t stored, int tail) {
-        Writer w;
+        vt::DeflateBits w;
         w.put(0, 1);  // not the last block
         w.put(0, 2);  // stored
         w.bit = (w.bit + 7) / 8 * 8;
