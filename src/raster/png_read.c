@@ -58,11 +58,11 @@ typedef char colour_types_agree[PNG_COLOR_TYPE_GRAY == RASTER_PNG_GRAY && PNG_CO
  * cut. So every byte the library reads is walked here by the chunk layout,
  * and the IDAT data is inflated (into a scratch buffer, counted, not kept)
  * before the library gets it. The stream is refused as soon as it gives a
- * byte past the picture's stored rows, holds any data after its end (an
- * empty IDAT is no data), or is damaged (a wrong Adler-32 among them):
- * each at the same byte of the stream whatever the chunking, and before the
- * library has inflated any of it. The cost is a second inflation of the
- * rows' data, never more than the rows hold. */
+ * byte past the picture's stored rows, ends before them, holds any data
+ * after its end (an empty IDAT is no data), or is damaged (a wrong Adler-32
+ * among them): each at the same byte of the stream whatever the chunking,
+ * and before the library has inflated any of it. The cost is a second
+ * inflation of the rows' data, never more than the rows hold. */
 enum { WALK_SIGNATURE, WALK_HEADER, WALK_DATA, WALK_CRC };
 
 typedef struct stream_check {
@@ -150,6 +150,10 @@ static int check_idat_data(decoder *d, const unsigned char *p, size_t n) {
             }
             if (rc == Z_STREAM_END) {
                 s->ended = 1;
+                if (s->produced < s->stored) {
+                    fail(d, RASTER_PNG_CORRUPT, "IDAT: the zlib stream ends before the last row");
+                    return 0;
+                }
                 if (s->z.avail_in > 0 || n > 0) {
                     fail(d, RASTER_PNG_CORRUPT, "IDAT: data after the end of the zlib stream");
                     return 0;
