@@ -164,7 +164,9 @@ static int check_idat_data(decoder *d, const unsigned char *p, size_t n) {
             if (rc != Z_OK) {
                 char why[96];
                 snprintf(why, sizeof why, "IDAT: %s",
-                         s->z.msg != NULL ? s->z.msg : rc == Z_NEED_DICT ? "missing LZ dictionary" : "damaged LZ stream");
+                         s->z.msg != NULL    ? s->z.msg
+                         : rc == Z_NEED_DICT ? "missing LZ dictionary"
+                                             : "damaged LZ stream");
                 fail(d, RASTER_PNG_CORRUPT, why);
                 return 0;
             }
@@ -307,8 +309,7 @@ static void decode_picture(decoder *d, png_structp png, png_infop info) {
     /* The library has read up to the first IDAT's data: the stream check
      * starts with it. The window comes from the zlib header, as the
      * library's does. */
-    d->stream.stored =
-        stored_bytes(width, height, interlace, (unsigned)png_get_channels(png, info) * (unsigned)depth);
+    d->stream.stored = stored_bytes(width, height, interlace, (unsigned)png_get_channels(png, info) * (unsigned)depth);
     if (inflateInit2(&d->stream.z, 0) != Z_OK) {
         fail(d, RASTER_PNG_NO_MEMORY, "");
         return;

@@ -629,15 +629,17 @@ TEST(LoadPng, AStreamGoingOnPastTheRowsIsRefusedWhereTheRowsEnd) {
             velto::set_png_fast_path(fast);
             EXPECT_EQ(load(file), nullptr);
             velto::set_png_fast_path(true);
-            EXPECT_STREQ(velto_last_error(),
-                         "velto_canvas_load_memory: corrupt PNG data (IDAT: the zlib stream goes on past the last row)");
+            EXPECT_STREQ(
+                velto_last_error(),
+                "velto_canvas_load_memory: corrupt PNG data (IDAT: the zlib stream goes on past the last row)");
         }
     }
     // The same picture, its stream ending with its rows, loads.
     const vt::Canvas c = load(png_file(16, 16, 8, 6, raw));
     ASSERT_NE(c, nullptr) << velto_last_error();
-    EXPECT_EQ(velto_canvas_pixel_get(c.get(), 3, 2), (velto_color{static_cast<uint8_t>(s[2][12]), static_cast<uint8_t>(s[2][13]),
-                                                                 static_cast<uint8_t>(s[2][14]), static_cast<uint8_t>(s[2][15])}));
+    EXPECT_EQ(velto_canvas_pixel_get(c.get(), 3, 2),
+              (velto_color{static_cast<uint8_t>(s[2][12]), static_cast<uint8_t>(s[2][13]),
+                           static_cast<uint8_t>(s[2][14]), static_cast<uint8_t>(s[2][15])}));
 }
 
 TEST(Load, EveryTruncationIsRefusedWithoutACrash) {

@@ -549,8 +549,8 @@ TEST(PngFast, DeflateDataZlibRefuses) {
 }
 
 // The zlib stream's end is judged on the stream whole, not on where its
-// IDAT chunks are cut: the same stream, good, with a wrong Adler-32 or with
-// a byte after its end, is cut into IDATs of every size from 1 byte to the
+// IDAT chunks are cut: the same stream, good, with a wrong Adler-32, with a
+// byte after its end or a row short, is cut into IDATs of every size from 1 byte to the
 // whole, and each cut must give the one-chunk verdict through both
 // decoders (and, for the good stream, the same pixels, read quickly when
 // the quick decoder reads such files).
@@ -589,11 +589,16 @@ TEST(PngFast, TheStreamsEndIsJudgedTheSameWhateverTheChunking) {
         bad_adler.back() ^= 0x10;
         Bytes junk = z;
         junk.push_back(0);
+        const Bytes short_stream =
+            deflated(Bytes(raw.begin(), raw.end() - static_cast<std::ptrdiff_t>(row_bytes.back() + 1)), 6);
         const struct {
             const char *name;
             const Bytes &stream;
             bool loads;
-        } streams[] = {{"good", z, true}, {"wrong Adler-32", bad_adler, false}, {"a byte after the stream", junk, false}};
+        } streams[] = {{"good", z, true},
+                       {"wrong Adler-32", bad_adler, false},
+                       {"a byte after the stream", junk, false},
+                       {"a row short", short_stream, false}};
         for (const auto &s : streams) {
             Loaded whole;
             for (std::size_t piece = s.stream.size(); piece >= 1; --piece) {
