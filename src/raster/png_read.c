@@ -51,29 +51,41 @@ typedef char colour_types_agree[PNG_COLOR_TYPE_GRAY == RASTER_PNG_GRAY && PNG_CO
                                     : -1];
 
 /* The zlib stream of the IDAT chunks, judged as one stream beside the
- * library. The library inflates a piece of IDAT data only after it has read
- * it, and once the last row is complete it would inflate whatever follows
- * in the stream, however much, before finding it too much; and whether it
- * looks at the stream's end at all depends on where the IDAT chunks are
- * cut. So every byte the library reads is walked here by the chunk layout,
- * and the IDAT data is inflated (into a scratch buffer, counted, not kept)
- * before the library gets it. The stream is refused as soon as it gives a
- * byte past the picture's stored rows, ends before them, holds any data
- * after its end (an empty IDAT is no data), or is damaged (a wrong Adler-32
- * among them): each at the same byte of the stream whatever the chunking,
- * and before the library has inflated any of it. The cost is a second
- * inflation of the rows' data, never more than the rows hold. */
+ * library. The library inflates IDAT data a piece (8 KiB) at a time as the
+ * rows need it; once the last row is complete it would inflate whatever
+ * follows in the stream, however much, before finding it too much, and
+ * whether it looks at the stream's end at all depends on where the IDAT
+ * chunks are cut. So every byte the library reads is walked here by the
+ * chunk layout. As long as the library reads IDAT data for rows it is left
+ * alone; when it reads any once the last row is complete (the rest of the
+ * stream lies past the piece it had), the stream of the whole IDAT run is
+ * inflated here from its start (into a scratch buffer, counted, not kept)
+ * and judged, before the library gets more: refused at the first byte past
+ * the stored rows, at data after its end (an empty IDAT is no data) and at
+ * any damage, a wrong Adler-32 among them. A stream whose end lies in the
+ * piece the library has is judged by the library, by the same rules and
+ * with the same words. Without random access to the bytes, every piece is
+ * inflated here before the library gets it. Either way a stream costs at
+ * most one more piece than its rows, whatever follows them. */
 enum { WALK_SIGNATURE, WALK_HEADER, WALK_DATA, WALK_CRC };
 
+#define CHECK_BUFFER 16384u
+
 typedef struct stream_check {
-    int part;                  /* WALK_*: where in the file the next byte is */
-    unsigned long long left;   /* bytes left in that part */
-    unsigned char header[8];   /* a chunk's length and name */
-    int in_idat;               /* the data being walked is IDAT's */
-    int ready;                 /* the size of the stored rows is known, z set up */
-    int ended;                 /* the stream's end was read, its Adler-32 right */
-    unsigned long long stored; /* the bytes of the stored rows, filter bytes included */
+    int part;                           /* WALK_*: where in the file the next byte is */
+    unsigned long long left;            /* bytes left in that part */
+    unsigned long long pos;             /* the file offset of the next byte */
+    unsigned long long first_idat;      /* the offset of the first IDAT's length, 0 before it */
+    unsigned char header[8];            /* a chunk's length and name */
+    int in_idat;                        /* the data being walked is IDAT's */
+    int ready;                          /* the rows' size is known, z and buf set up */
+    int eager;                          /* every IDAT byte is inflated here as it is read */
+    int judged;                         /* the whole run was inflated here */
+    int ended;                          /* the stream's end was read, its Adler-32 right */
+    unsigned long long rows, rows_read; /* stored rows in all passes, and those read */
+    unsigned long long stored;          /* the bytes of the stored rows, filter bytes included */
     unsigned long long produced;
+    unsigned char *buf; /* 2 x CHECK_BUFFER bytes: inflated ones, then read ones */
     z_stream z;
 } stream_check;
 
@@ -119,17 +131,14 @@ static void on_warning(png_structp png, png_const_charp message) {
 }
 
 /* Inflates n bytes of IDAT data into nothing, counting; 0 with the failure
- * recorded when the stream is refused. */
+ * recorded when the stream is refused. The words are the library's own for
+ * the same faults, so that a reason does not depend on which of the two
+ * found it. */
 static int check_idat_data(decoder *d, const unsigned char *p, size_t n) {
     stream_check *s = &d->stream;
-    unsigned char out[16384];
     if (n == 0) return 1;
-    if (!s->ready) {
-        fail(d, RASTER_PNG_CORRUPT, "IDAT: image data before the picture's header");
-        return 0;
-    }
     if (s->ended) {
-        fail(d, RASTER_PNG_CORRUPT, "IDAT: data after the end of the zlib stream");
+        fail(d, RASTER_PNG_CORRUPT, "IDAT: Extra compressed data");
         return 0;
     }
     while (n > 0) {
@@ -140,22 +149,22 @@ static int check_idat_data(decoder *d, const unsigned char *p, size_t n) {
         p += piece;
         n -= piece;
         do {
-            s->z.next_out = out;
-            s->z.avail_out = sizeof out;
+            s->z.next_out = s->buf;
+            s->z.avail_out = CHECK_BUFFER;
             rc = inflate(&s->z, Z_NO_FLUSH);
-            s->produced += sizeof out - s->z.avail_out;
+            s->produced += CHECK_BUFFER - s->z.avail_out;
             if (s->produced > s->stored) {
-                fail(d, RASTER_PNG_CORRUPT, "IDAT: the zlib stream goes on past the last row");
+                fail(d, RASTER_PNG_CORRUPT, "IDAT: Too much image data");
                 return 0;
             }
             if (rc == Z_STREAM_END) {
                 s->ended = 1;
                 if (s->produced < s->stored) {
-                    fail(d, RASTER_PNG_CORRUPT, "IDAT: the zlib stream ends before the last row");
+                    fail(d, RASTER_PNG_CORRUPT, "Not enough image data");
                     return 0;
                 }
                 if (s->z.avail_in > 0 || n > 0) {
-                    fail(d, RASTER_PNG_CORRUPT, "IDAT: data after the end of the zlib stream");
+                    fail(d, RASTER_PNG_CORRUPT, "IDAT: Extra compressed data");
                     return 0;
                 }
                 return 1;
@@ -175,6 +184,51 @@ static int check_idat_data(decoder *d, const unsigned char *p, size_t n) {
     return 1;
 }
 
+/* The whole IDAT run, from its first chunk, read at its offsets and
+ * inflated here: 0 with the failure recorded when the stream is refused.
+ * Where the bytes end, the library finds the file cut short itself. */
+static int judge_run(decoder *d) {
+    stream_check *s = &d->stream;
+    const raster_png_reader *r = d->reader;
+    unsigned long long at = s->first_idat;
+    unsigned char *in = s->buf + CHECK_BUFFER;
+    s->judged = 1;
+    for (;;) {
+        unsigned char head[8];
+        unsigned long long len;
+        if (r->read_at(r->ctx, at, head, 8) != 0 || memcmp(head + 4, "IDAT", 4) != 0) break;
+        len = get32(head);
+        at += 8;
+        while (len > 0) {
+            const size_t k = len < CHECK_BUFFER ? (size_t)len : CHECK_BUFFER;
+            if (r->read_at(r->ctx, at, in, k) != 0) return 1;
+            if (!check_idat_data(d, in, k)) return 0;
+            at += k;
+            len -= k;
+        }
+        at += 4;
+    }
+    if (!s->ended) {
+        fail(d, RASTER_PNG_CORRUPT, "Not enough image data");
+        return 0;
+    }
+    return 1;
+}
+
+/* IDAT data the library has just read: inflated here as it comes, or, once
+ * the last row is complete, the cue to judge the whole run. */
+static int check_idat(decoder *d, const unsigned char *p, size_t n) {
+    stream_check *s = &d->stream;
+    if (n == 0) return 1;
+    if (!s->ready) {
+        fail(d, RASTER_PNG_CORRUPT, "IDAT: image data before the picture's header");
+        return 0;
+    }
+    if (s->eager) return check_idat_data(d, p, n);
+    if (s->rows_read < s->rows || s->judged) return 1;
+    return judge_run(d);
+}
+
 /* Walks n bytes the library has just read by the file's layout, and checks
  * those of IDAT data; 0 with the failure recorded when they are refused. */
 static int walk(decoder *d, const unsigned char *p, size_t n) {
@@ -186,7 +240,7 @@ static int walk(decoder *d, const unsigned char *p, size_t n) {
                 memcpy(s->header + 8 - s->left, p, k);
                 break;
             case WALK_DATA:
-                if (s->in_idat && !check_idat_data(d, p, k)) return 0;
+                if (s->in_idat && !check_idat(d, p, k)) return 0;
                 break;
             default: /* the signature and CRCs are the library's to check */
                 break;
@@ -194,11 +248,13 @@ static int walk(decoder *d, const unsigned char *p, size_t n) {
         p += k;
         n -= k;
         s->left -= k;
+        s->pos += k;
         if (s->left > 0) continue;
         if (s->part == WALK_HEADER) {
             s->part = WALK_DATA;
             s->left = get32(s->header);
             s->in_idat = memcmp(s->header + 4, "IDAT", 4) == 0;
+            if (s->in_idat && s->first_idat == 0) s->first_idat = s->pos - 8;
             if (s->left > 0) continue;
         }
         s->part = s->part == WALK_DATA ? WALK_CRC : WALK_HEADER;
@@ -207,19 +263,26 @@ static int walk(decoder *d, const unsigned char *p, size_t n) {
     return 1;
 }
 
-/* The bytes of the stored rows: each pass's rows (an interlaced picture's
- * empty passes have none), each a filter byte and its samples. */
-static unsigned long long stored_bytes(png_uint_32 width, png_uint_32 height, int interlace, unsigned bits) {
-    unsigned long long total = 0;
+/* Each stored row as the library completes it, before it looks further. */
+static void on_row(png_structp png, png_row_infop row, png_bytep data) {
+    (void)row;
+    (void)data;
+    ++((decoder *)png_get_io_ptr(png))->stream.rows_read;
+}
+
+/* The rows and bytes of the stored picture: each pass's rows (an interlaced
+ * picture's empty passes have none), each a filter byte and its samples. */
+static void count_stored(stream_check *s, png_uint_32 width, png_uint_32 height, int interlace, unsigned bits) {
     unsigned pass;
     const unsigned passes = interlace == PNG_INTERLACE_ADAM7 ? 7 : 1;
     for (pass = 0; pass < passes; ++pass) {
         const unsigned *p = passes == 7 ? kPasses[pass] : kWhole;
         const unsigned long long cols = width > p[0] ? (width - p[0] + p[2] - 1) / p[2] : 0;
         const unsigned long long rows = height > p[1] ? (height - p[1] + p[3] - 1) / p[3] : 0;
-        if (cols > 0) total += rows * (1 + (cols * bits + 7) / 8);
+        if (cols == 0) continue;
+        s->rows += rows;
+        s->stored += rows * (1 + (cols * bits + 7) / 8);
     }
-    return total;
 }
 
 /* The size is refused as soon as IHDR brings it, before the library checks
@@ -309,12 +372,15 @@ static void decode_picture(decoder *d, png_structp png, png_infop info) {
     /* The library has read up to the first IDAT's data: the stream check
      * starts with it. The window comes from the zlib header, as the
      * library's does. */
-    d->stream.stored = stored_bytes(width, height, interlace, (unsigned)png_get_channels(png, info) * (unsigned)depth);
-    if (inflateInit2(&d->stream.z, 0) != Z_OK) {
+    count_stored(&d->stream, width, height, interlace, (unsigned)png_get_channels(png, info) * (unsigned)depth);
+    d->stream.eager = r->read_at == NULL;
+    d->stream.buf = (unsigned char *)malloc(2 * CHECK_BUFFER);
+    if (d->stream.buf == NULL || inflateInit2(&d->stream.z, 0) != Z_OK) {
         fail(d, RASTER_PNG_NO_MEMORY, "");
         return;
     }
     d->stream.ready = 1;
+    png_set_read_user_transform_fn(png, on_row);
 
     pixel_bytes = (unsigned long long)width * height * png_get_channels(png, info) * (unsigned)depth / 8;
     if (r->size > 0 && pixel_bytes / MAX_INFLATE_RATIO > r->size) {
@@ -365,7 +431,7 @@ static void decode_picture(decoder *d, png_structp png, png_infop info) {
     }
     /* The chunks after the pixels up to IEND, with their CRCs. */
     png_read_end(png, info);
-    if (!d->stream.ended) fail(d, RASTER_PNG_CORRUPT, "IDAT: the zlib stream does not end");
+    if (d->stream.eager && !d->stream.ended) fail(d, RASTER_PNG_CORRUPT, "Not enough image data");
 }
 
 /* setjmp sits here, and the state it must survive lives in *d, outside this
@@ -385,6 +451,7 @@ static int decode(decoder *d) {
     free(d->raw);
     d->raw = NULL;
     if (d->stream.ready) inflateEnd(&d->stream.z);
+    free(d->stream.buf);
     png_destroy_read_struct(&png, &info, NULL);
     return d->result;
 }

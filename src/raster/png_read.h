@@ -27,6 +27,11 @@ typedef struct raster_png_reader {
     int (*begin)(void *ctx, unsigned width, unsigned height);
     /* The first r, g, b, a byte of row y of the picture begin made. */
     unsigned char *(*row)(void *ctx, unsigned y);
+    /* The n bytes at offset into dst, the next read's place unchanged; 0, or
+     * -1 when they do not all arrive. NULL when the bytes come in order
+     * only: the zlib stream is then inflated twice all along (see
+     * png_read.c), else only when its end lies past the piece read last. */
+    int (*read_at)(void *ctx, unsigned long long offset, void *dst, size_t n);
 } raster_png_reader;
 
 enum {

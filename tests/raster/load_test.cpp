@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "raster/png_fast.h"
-#include "raster/png_read.h"
 #include "support/deflate_bits.h"
 #include "support/golden.h"
+#include "support/png_reader.h"
 #include "support/test_support.h"
 
 namespace {
@@ -552,47 +552,6 @@ Bytes zlib_bomb(const Bytes &raw, uint64_t copies) {
     return z;
 }
 
-// How much of a file the general decoder reads, and its result.
-struct Read {
-    int rc;
-    std::string detail;
-    size_t bytes;
-};
-
-Read read_counted(const Bytes &file) {
-    struct Ctx {
-        const Bytes *file;
-        size_t at = 0;
-        std::vector<uint8_t> pixels;
-        unsigned width = 0;
-    } ctx{&file};
-    raster_png_reader r = {};
-    r.ctx = &ctx;
-    r.size = file.size();
-    r.max_side = 65535;
-    r.max_pixels = 1u << 28;
-    r.read = [](void *c, void *dst, size_t n) {
-        auto *x = static_cast<Ctx *>(c);
-        if (x->file->size() - x->at < n) return -1;
-        std::memcpy(dst, x->file->data() + x->at, n);
-        x->at += n;
-        return 0;
-    };
-    r.begin = [](void *c, unsigned w, unsigned h) {
-        auto *x = static_cast<Ctx *>(c);
-        x->pixels.resize(4 * size_t{w} * h);
-        x->width = w;
-        return int{RASTER_PNG_OK};
-    };
-    r.row = [](void *c, unsigned y) {
-        auto *x = static_cast<Ctx *>(c);
-        return x->pixels.data() + 4 * size_t{x->width} * y;
-    };
-    char detail[160];
-    const int rc = raster_png_read(&r, detail, sizeof detail);
-    return {rc, detail, ctx.at};
-}
-
 // A small picture whose zlib stream goes on past its rows with a megabyte
 // of deflated zeros, a gigabyte inflated, in the rows' IDAT or in more
 // IDATs: refused as soon as the stream gives a byte past the last row, by
@@ -619,19 +578,21 @@ TEST(LoadPng, AStreamGoingOnPastTheRowsIsRefusedWhereTheRowsEnd) {
             chunks.push_back(chunk("IDAT", Bytes(z.begin() + at, z.begin() + std::min(z.size(), at + k.piece))));
         chunks.push_back(chunk("IEND", {}));
         const Bytes file = png(chunks);
-        const Read r = read_counted(file);
-        EXPECT_EQ(r.rc, RASTER_PNG_CORRUPT);
-        EXPECT_EQ(r.detail, "IDAT: the zlib stream goes on past the last row");
-        // Past the rows' part of the file, at most the piece the decoder
-        // had read when the stream went past them, and a chunk's header.
-        EXPECT_LT(r.bytes, 8 + 25 + 12 + honest + 8192 + 12) << "of " << file.size();
+        for (bool random : {true, false}) {
+            const vt::PngRead r = vt::read_png(file, random);
+            EXPECT_EQ(r.rc, RASTER_PNG_CORRUPT);
+            EXPECT_EQ(r.detail, "IDAT: Too much image data");
+            // Past the rows' part of the file, at most the piece the decoder
+            // had read when the stream went past them and a chunk's header;
+            // read at offsets, the whole stream up to there a second time.
+            EXPECT_LT(r.bytes, (random ? 2 : 1) * (8 + 25 + 12 + honest + 8192 + 2 * 16384 + 12))
+                << "of " << file.size();
+        }
         for (bool fast : {true, false}) {
             velto::set_png_fast_path(fast);
             EXPECT_EQ(load(file), nullptr);
             velto::set_png_fast_path(true);
-            EXPECT_STREQ(
-                velto_last_error(),
-                "velto_canvas_load_memory: corrupt PNG data (IDAT: the zlib stream goes on past the last row)");
+            EXPECT_STREQ(velto_last_error(), "velto_canvas_load_memory: corrupt PNG data (IDAT: Too much image data)");
         }
     }
     // The same picture, its stream ending with its rows, loads.

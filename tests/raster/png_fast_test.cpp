@@ -16,6 +16,7 @@
 #include "raster/canvas.h"
 #include "raster/png_fast.h"
 #include "support/deflate_bits.h"
+#include "support/png_reader.h"
 #include "support/random.h"
 #include "support/test_support.h"
 
@@ -553,7 +554,8 @@ TEST(PngFast, DeflateDataZlibRefuses) {
 // byte after its end or a row short, is cut into IDATs of every size from 1 byte to the
 // whole, and each cut must give the one-chunk verdict through both
 // decoders (and, for the good stream, the same pixels, read quickly when
-// the quick decoder reads such files).
+// the quick decoder reads such files), the general one reading the bytes
+// at any offset (as loads do) or in order only.
 TEST(PngFast, TheStreamsEndIsJudgedTheSameWhateverTheChunking) {
     if (!velto::png_fast_path_built()) GTEST_SKIP() << "built without libdeflate";
     vt::Random rng(23);
@@ -601,6 +603,7 @@ TEST(PngFast, TheStreamsEndIsJudgedTheSameWhateverTheChunking) {
                        {"a row short", short_stream, false}};
         for (const auto &s : streams) {
             Loaded whole;
+            vt::PngRead whole_in_order{}, whole_random{};
             for (std::size_t piece = s.stream.size(); piece >= 1; --piece) {
                 std::vector<Chunk> cs = {{"IHDR", ihdr(p.w, p.h, p.depth, p.color_type, p.interlace)}};
                 add_idats(cs, s.stream, piece);
@@ -611,10 +614,21 @@ TEST(PngFast, TheStreamsEndIsJudgedTheSameWhateverTheChunking) {
                 if (s.loads && p.quick) EXPECT_TRUE(quick) << what << ": not read by the quick decoder";
                 const Loaded general = load(file, false);
                 EXPECT_EQ(general.ok, s.loads) << what << ": " << general.error;
-                if (piece == s.stream.size())
+                const vt::PngRead in_order = vt::read_png(file, false), random = vt::read_png(file, true);
+                if (piece == s.stream.size()) {
                     whole = general;
-                else
+                    whole_in_order = in_order;
+                    whole_random = random;
+                    EXPECT_EQ(in_order.rc == RASTER_PNG_OK, s.loads) << what << ": " << in_order.detail;
+                    EXPECT_EQ(random.rc == RASTER_PNG_OK, s.loads) << what << ": " << random.detail;
+                } else {
                     expect_same(general, whole, what);
+                    for (const auto &[r, w] : {std::pair{&in_order, &whole_in_order}, {&random, &whole_random}}) {
+                        EXPECT_EQ(r->rc, w->rc) << what << ": " << r->detail;
+                        EXPECT_EQ(r->detail, w->detail) << what;
+                        EXPECT_TRUE(r->pixels == w->pixels) << what;
+                    }
+                }
             }
         }
     }
