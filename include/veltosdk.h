@@ -262,8 +262,10 @@ VELTO_API void velto_free(void *data); /**< releases a buffer an encoder returne
    A load tells BMP from PNG by the file's first bytes and makes a new canvas of the picture's size (free it with
    velto_canvas_destroy) holding its pixels as stored, alpha included. BMP: as velto_icon_draw_bitmap takes them,
    pixels with alpha 0 kept. PNG: every standard kind, each sample to 8 bits (16-bit: the high byte), tRNS as
-   alpha, no gamma or colour correction. Pictures over 65535 pixels a side or 2^28 pixels are refused; a
-   failure leaves its reason in velto_last_error.
+   alpha (a tRNS colour on the bits of the bit depth), no gamma or colour correction; every CRC is checked, and
+   a zlib stream that does not hold exactly the picture's rows, has a wrong checksum or data after its end is
+   refused, however the IDAT chunks cut it, as soon as it goes past the last row. Pictures over 65535 pixels a
+   side or 2^28 pixels are refused; a failure leaves its reason in velto_last_error.
    @{ */
 
 VELTO_API velto_canvas *velto_canvas_load(const char *path);                      /**< NULL if NULL, not a regular file, not a BMP or PNG, truncated or corrupt */

@@ -141,6 +141,12 @@ int png_begin(void *ctx, unsigned width, unsigned height) {
     return load->canvas != nullptr ? RASTER_PNG_OK : RASTER_PNG_NO_MEMORY;
 }
 
+int png_read_bytes_at(void *ctx, unsigned long long offset, void *dst, std::size_t n) {
+    auto *load = static_cast<PngLoad *>(ctx);
+    if (offset > static_cast<unsigned long long>(INT64_MAX)) return -1;
+    return load->src->read_at(static_cast<int64_t>(offset), dst, n) ? 0 : -1;
+}
+
 unsigned char *png_row(void *ctx, unsigned y) {
     return reinterpret_cast<unsigned char *>(velto::row_ptr(static_cast<PngLoad *>(ctx)->canvas, y));
 }
@@ -156,6 +162,7 @@ velto_canvas *load_png_general(velto::ByteSource &src, Cause &why) {
     reader.read = png_read_bytes;
     reader.begin = png_begin;
     reader.row = png_row;
+    reader.read_at = png_read_bytes_at;
     char detail[160];
     const int rc = raster_png_read(&reader, detail, sizeof detail);
     if (rc == RASTER_PNG_OK) return load.canvas;

@@ -104,14 +104,14 @@ bool read_png_chunks(const uint8_t *data, std::size_t size, const PngLimits &lim
         } else if (std::memcmp(name, "tRNS", 4) == 0) {
             if (state != kBeforeIdat || seen_trns) return false;
             seen_trns = true;
+            const auto sample = [body](int i) { return unsigned{body[2 * i]} << 8 | body[2 * i + 1]; };
             if (h.format.color_type == RASTER_PNG_GRAY && len == 2) {
-                h.format.key[0] = unsigned{body[0]} << 8 | body[1];
+                raster_png_set_key(&h.format, sample(0), 0, 0);
             } else if (h.format.color_type == RASTER_PNG_RGB && len == 6) {
-                for (int i = 0; i < 3; ++i) h.format.key[i] = unsigned{body[2 * i]} << 8 | body[2 * i + 1];
+                raster_png_set_key(&h.format, sample(0), sample(1), sample(2));
             } else {
                 return false;
             }
-            h.format.has_key = 1;
         } else if (is_ignored(name)) {
             if (state == kInIdat) state = kAfterIdat;
         } else {

@@ -40,7 +40,9 @@ constexpr uint64_t kLibdeflateRatio = 16;
 // the window from the header and inflates a row at a time, so with a
 // smaller window whether a far distance is refused depends on where its
 // rows end. With the full window a distance is refused exactly when it
-// reaches before the first byte, as both inflaters here do.
+// reaches before the first byte, as both inflaters here do. Both stop when
+// out is full: a stream that goes on past the rows costs no more than the
+// rows, and is left to the general decoder, which refuses it.
 bool inflate_rows(const PngStream &z, uint8_t *out, std::size_t size) {
     if (z.size < 6 || z.data[0] != 0x78 || (z.data[0] * 256u + z.data[1]) % 31 != 0 || (z.data[1] & 0x20) != 0)
         return false;

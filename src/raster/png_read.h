@@ -27,6 +27,11 @@ typedef struct raster_png_reader {
     int (*begin)(void *ctx, unsigned width, unsigned height);
     /* The first r, g, b, a byte of row y of the picture begin made. */
     unsigned char *(*row)(void *ctx, unsigned y);
+    /* The n bytes at offset into dst, the next read's place unchanged; 0, or
+     * -1 when they do not all arrive. NULL when the bytes come in order
+     * only: the zlib stream is then inflated twice all along (see
+     * png_read.c), else only when its end lies past the piece read last. */
+    int (*read_at)(void *ctx, unsigned long long offset, void *dst, size_t n);
 } raster_png_reader;
 
 enum {
@@ -41,11 +46,15 @@ enum {
 /* Decodes a whole PNG file, signature included, into 8-bit r, g, b, a rows:
  * a 16-bit sample keeps its high byte, grey of 1, 2 or 4 bits is scaled to
  * 0..255 exactly, palette alpha comes from tRNS (255 past its entries), a
- * grey or RGB pixel whose stored samples equal the tRNS colour gets alpha 0,
- * and nothing is corrected for gamma, colour space or background. Every CRC
- * is checked. RASTER_PNG_OK once the whole file up to IEND is read, or a
- * failure result with a short English cause in detail (always terminated).
- * After a failure the rows begin made may hold part of the picture. */
+ * grey or RGB pixel whose stored samples equal the tRNS colour (its bits of
+ * the bit depth) gets alpha 0, and nothing is corrected for gamma, colour
+ * space or background. Every CRC is checked, and the zlib stream of the IDAT
+ * chunks is judged whole, however they cut it: it must inflate to exactly
+ * the stored rows and end with its Adler-32 right and nothing after it
+ * (inflation stops at the first byte past the last row). RASTER_PNG_OK
+ * once the whole file up to IEND is read, or a failure result with a short
+ * English cause in detail (always terminated). After a failure the rows
+ * begin made may hold part of the picture. */
 int raster_png_read(const raster_png_reader *reader, char *detail, size_t detail_size);
 
 #ifdef __cplusplus

@@ -80,6 +80,14 @@ static inline int convert8(const raster_png_format *f, const unsigned char *in, 
     }
 }
 
+void raster_png_set_key(raster_png_format *f, unsigned a, unsigned b, unsigned c) {
+    const unsigned mask = f->depth >= 16 ? 0xFFFFu : (1u << f->depth) - 1;
+    f->has_key = 1;
+    f->key[0] = a & mask;
+    f->key[1] = b & mask;
+    f->key[2] = c & mask;
+}
+
 int raster_png_convert_row(const raster_png_format *f, const unsigned char *in, size_t n, unsigned char *out,
                            size_t step) {
     const int d = f->depth;

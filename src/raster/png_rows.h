@@ -26,8 +26,14 @@ typedef struct raster_png_format {
     int num_palette;
     unsigned char palette[256][4]; /* r, g, b and the alpha from tRNS */
     int has_key;
-    unsigned key[3]; /* the tRNS grey or red, green, blue: its 16 bits, compared with unscaled samples */
+    unsigned key[3]; /* the tRNS grey or red, green, blue at the bit depth, compared with unscaled samples */
 } raster_png_format;
+
+/* Sets the key of a grey (a only) or RGB picture from its tRNS samples as
+ * stored (16 bits each): only the bits of the bit depth count, the ones
+ * above it are dropped, so that a key written with them still matches.
+ * f->depth must be set. */
+void raster_png_set_key(raster_png_format *f, unsigned a, unsigned b, unsigned c);
 
 /* Converts the n stored pixels of an unfiltered row at in to r, g, b, a
  * bytes at out, out + step, out + 2 x step, ...: a 16-bit sample keeps its

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "raster/png_fast.h"
+#include "support/deflate_bits.h"
 #include "support/golden.h"
+#include "support/png_reader.h"
 #include "support/test_support.h"
 
 namespace {
@@ -305,7 +308,8 @@ TEST(Load, TopDownBmpLoadsTheSameAsBottomUp) {
 }
 
 // A grey or RGB pixel is clear when its stored samples all equal the tRNS
-// colour; at 16 bits the whole sample counts, not the high byte kept.
+// colour; at 16 bits the whole sample counts, not the high byte kept. A key
+// sample's bits above the bit depth are no part of it. Both decoders.
 TEST(LoadPng, TransparentColourIsMatchedAtTheStoredDepth) {
     VT_SKIP_WITHOUT_PNG();
     struct Case {
@@ -340,6 +344,15 @@ TEST(LoadPng, TransparentColourIsMatchedAtTheStoredDepth) {
         {"grey8-none", 8, 0, {7, 8}, {}, {{7, 7, 7, 255}, {8, 8, 8, 255}}},
         {"ga16", 16, 4, {0x1234, 0xABCD}, {}, {{0x12, 0x12, 0x12, 0xAB}}},
         {"rgba16", 16, 6, {0x0102, 0x0304, 0x0506, 0x0708}, {}, {{1, 3, 5, 7}}},
+        {"grey2, key with high bits", 2, 0, {2, 1}, {0xFF, 0xFE}, {{170, 170, 170, 0}, {85, 85, 85, 255}}},
+        {"grey4, key with high bits", 4, 0, {14, 15}, {0x01, 0x1E}, {{238, 238, 238, 0}, {255, 255, 255, 255}}},
+        {"grey8, key with high bits", 8, 0, {7, 8}, {0x81, 0x07}, {{7, 7, 7, 0}, {8, 8, 8, 255}}},
+        {"rgb8, key with high bits",
+         8,
+         2,
+         {1, 2, 3, 1, 2, 4},
+         {0x01, 0x01, 0xFF, 0x02, 0x80, 0x03},
+         {{1, 2, 3, 0}, {1, 2, 4, 255}}},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -347,10 +360,15 @@ TEST(LoadPng, TransparentColourIsMatchedAtTheStoredDepth) {
         const uint32_t w = static_cast<uint32_t>(k.samples.size() / per_pixel);
         std::vector<Bytes> extra;
         if (!k.trns.empty()) extra.push_back(chunk("tRNS", k.trns));
-        const vt::Canvas c = load(png_file(w, 1, k.depth, k.color_type, rows({k.samples}, k.depth), extra));
-        ASSERT_NE(c, nullptr) << velto_last_error();
-        ASSERT_EQ(velto_canvas_width(c.get()), static_cast<int>(k.want.size()));
-        for (int x = 0; x < static_cast<int>(w); ++x) EXPECT_EQ(velto_canvas_pixel_get(c.get(), x, 0), k.want[x]) << x;
+        for (bool fast : {true, false}) {
+            velto::set_png_fast_path(fast);
+            const vt::Canvas c = load(png_file(w, 1, k.depth, k.color_type, rows({k.samples}, k.depth), extra));
+            velto::set_png_fast_path(true);
+            ASSERT_NE(c, nullptr) << velto_last_error();
+            ASSERT_EQ(velto_canvas_width(c.get()), static_cast<int>(k.want.size()));
+            for (int x = 0; x < static_cast<int>(w); ++x)
+                EXPECT_EQ(velto_canvas_pixel_get(c.get(), x, 0), k.want[x]) << x << (fast ? "" : ", general decoder");
+        }
     }
 }
 
@@ -484,6 +502,105 @@ TEST(LoadPng, DamageAnywhereIsRefusedAndUnusualChunksAreSkipped) {
         if (c && k.file[25] == 2)
             EXPECT_EQ(velto_canvas_pixel_get(c.get(), 1, 0), (velto_color{4, 5, 6, 255})) << k.name;
     }
+}
+
+// A zlib stream of the stored rows raw (in stored blocks) that goes on with
+// one block of 1 + 258 x copies zero bytes, two bits a 258-byte copy (the
+// densest deflate allows), and ends with the Adler-32 of all it inflates to.
+Bytes zlib_bomb(const Bytes &raw, uint64_t copies) {
+    Bytes z = {0x78, 0x01};
+    for (size_t pos = 0; pos < raw.size();) {
+        const size_t n = std::min<size_t>(65535, raw.size() - pos);
+        for (unsigned v : {0u, unsigned(n), unsigned(n >> 8), unsigned(~n & 0xFF), unsigned(~n >> 8 & 0xFF)})
+            z.push_back(static_cast<uint8_t>(v));
+        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
+        pos += n;
+    }
+    vt::DeflateBits w;
+    w.put(1, 1);   // the last block
+    w.put(2, 2);   // dynamic codes
+    w.put(29, 5);  // 286 length symbols
+    w.put(0, 5);   // one distance
+    w.put(14, 4);  // 18 code length lengths, in their order 16 17 18 0 8 7 9 6 10 5 11 4 12 3 13 2 14 1
+    for (int len : {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2}) w.put(static_cast<unsigned>(len), 3);
+    // Code length codes: 18 is 0, 1 is 10, 2 is 11. Literal 0 and the end
+    // have two bits, length 258 one; distance 1 has one.
+    const auto zeros = [&](unsigned n) {  // symbol 18: 11 to 138 zero lengths
+        w.code(0, 1);
+        w.put(n - 11, 7);
+    };
+    w.code(3, 2);  // literal 0: 2
+    zeros(138);
+    zeros(117);
+    w.code(3, 2);  // end of block: 2
+    zeros(28);
+    w.code(2, 2);  // length 258: 1
+    w.code(2, 2);  // distance 1: 1
+    w.code(2, 2);  // literal 0 (10)
+    const size_t start = w.bit;
+    w.bytes.resize((start + 2 * copies + 2 + 7) / 8, 0);  // each copy is 0 then 0
+    w.bit = start + 2 * copies;
+    w.code(3, 2);  // the end (11)
+    z.insert(z.end(), w.bytes.begin(), w.bytes.end());
+    uint64_t a = 1, b = 0;
+    for (uint8_t c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    b = (b + (1 + 258 * copies) % 65521 * a) % 65521;
+    put_be32(z, static_cast<uint32_t>(b << 16 | a));
+    return z;
+}
+
+// A small picture whose zlib stream goes on past its rows with a megabyte
+// of deflated zeros, a gigabyte inflated, in the rows' IDAT or in more
+// IDATs: refused as soon as the stream gives a byte past the last row, by
+// both decoders, the general one having read little more of the file than
+// the picture's own part.
+TEST(LoadPng, AStreamGoingOnPastTheRowsIsRefusedWhereTheRowsEnd) {
+    VT_SKIP_WITHOUT_PNG();
+    std::mt19937 rng(11);
+    std::vector<std::vector<unsigned>> s(16, std::vector<unsigned>(16 * 4));
+    for (auto &row : s)
+        for (unsigned &v : row) v = rng() & 255;
+    const Bytes raw = rows(s, 8);
+    const Bytes z = zlib_bomb(raw, uint64_t{4} << 20);
+    const size_t honest = 2 + raw.size() + 5 * ((raw.size() + 65534) / 65535);  // the stream's rows
+    struct Case {
+        const char *name;
+        size_t first, piece;  // the first IDAT's bytes, then IDATs of piece bytes
+    };
+    for (const Case &k : {Case{"one IDAT", z.size(), 0}, Case{"IDATs of 64 KiB", 65536, 65536},
+                          Case{"the rows in one IDAT, the rest in more", honest, 8192}}) {
+        SCOPED_TRACE(k.name);
+        std::vector<Bytes> chunks = {ihdr(16, 16, 8, 6), chunk("IDAT", Bytes(z.begin(), z.begin() + k.first))};
+        for (size_t at = k.first; at < z.size(); at += k.piece)
+            chunks.push_back(chunk("IDAT", Bytes(z.begin() + at, z.begin() + std::min(z.size(), at + k.piece))));
+        chunks.push_back(chunk("IEND", {}));
+        const Bytes file = png(chunks);
+        for (bool random : {true, false}) {
+            const vt::PngRead r = vt::read_png(file, random);
+            EXPECT_EQ(r.rc, RASTER_PNG_CORRUPT);
+            EXPECT_EQ(r.detail, "IDAT: Too much image data");
+            // Past the rows' part of the file, at most the piece the decoder
+            // had read when the stream went past them and a chunk's header;
+            // read at offsets, the whole stream up to there a second time.
+            EXPECT_LT(r.bytes, (random ? 2 : 1) * (8 + 25 + 12 + honest + 8192 + 2 * 16384 + 12))
+                << "of " << file.size();
+        }
+        for (bool fast : {true, false}) {
+            velto::set_png_fast_path(fast);
+            EXPECT_EQ(load(file), nullptr);
+            velto::set_png_fast_path(true);
+            EXPECT_STREQ(velto_last_error(), "velto_canvas_load_memory: corrupt PNG data (IDAT: Too much image data)");
+        }
+    }
+    // The same picture, its stream ending with its rows, loads.
+    const vt::Canvas c = load(png_file(16, 16, 8, 6, raw));
+    ASSERT_NE(c, nullptr) << velto_last_error();
+    EXPECT_EQ(velto_canvas_pixel_get(c.get(), 3, 2),
+              (velto_color{static_cast<uint8_t>(s[2][12]), static_cast<uint8_t>(s[2][13]),
+                           static_cast<uint8_t>(s[2][14]), static_cast<uint8_t>(s[2][15])}));
 }
 
 TEST(Load, EveryTruncationIsRefusedWithoutACrash) {

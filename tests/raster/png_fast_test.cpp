@@ -15,6 +15,8 @@
 
 #include "raster/canvas.h"
 #include "raster/png_fast.h"
+#include "support/deflate_bits.h"
+#include "support/png_reader.h"
 #include "support/random.h"
 #include "support/test_support.h"
 
@@ -482,21 +484,8 @@ TEST(PngFast, DeflateDataZlibRefuses) {
     if (!velto::png_fast_path_built()) GTEST_SKIP() << "built without libdeflate";
     const uint32_t side = 100;
     const std::size_t total = side * (4 * side + 1);
-    struct Writer {
-        Bytes bytes;
-        std::size_t bit = 0;
-        void put(unsigned v, int n) {  // n bits, the lowest first
-            for (int i = 0; i < n; ++i, ++bit) {
-                if (bit / 8 >= bytes.size()) bytes.push_back(0);
-                if ((v >> i) & 1) bytes[bit / 8] = static_cast<uint8_t>(bytes[bit / 8] | 1 << (bit % 8));
-            }
-        }
-        void code(unsigned c, int n) {  // a codeword, its highest bit first
-            for (int i = n - 1; i >= 0; --i) put((c >> i) & 1, 1);
-        }
-    };
     const auto stream = [&](std::size_t stored, int tail) {
-        Writer w;
+        vt::DeflateBits w;
         w.put(0, 1);  // not the last block
         w.put(0, 2);  // stored
         w.bit = (w.bit + 7) / 8 * 8;
@@ -557,6 +546,91 @@ TEST(PngFast, DeflateDataZlibRefuses) {
         const Bytes file = stream(stored, tail);
         EXPECT_FALSE(load(file, false).ok) << what;
         EXPECT_FALSE(check(file, what)) << what << ": read by the quick decoder";
+    }
+}
+
+// The zlib stream's end is judged on the stream whole, not on where its
+// IDAT chunks are cut: the same stream, good, with a wrong Adler-32, with a
+// byte after its end or a row short, is cut into IDATs of every size from 1 byte to the
+// whole, and each cut must give the one-chunk verdict through both
+// decoders (and, for the good stream, the same pixels, read quickly when
+// the quick decoder reads such files), the general one reading the bytes
+// at any offset (as loads do) or in order only.
+TEST(PngFast, TheStreamsEndIsJudgedTheSameWhateverTheChunking) {
+    if (!velto::png_fast_path_built()) GTEST_SKIP() << "built without libdeflate";
+    vt::Random rng(23);
+    struct Picture {
+        const char *name;
+        uint32_t w, h;
+        int depth, color_type, interlace;
+        bool quick;  // a kind the quick decoder reads
+    };
+    const Picture pictures[] = {{"RGB", 9, 5, 8, 2, 0, true}, {"grey 2-bit interlaced", 11, 6, 2, 0, 1, false}};
+    for (const Picture &p : pictures) {
+        Bytes raw;
+        const std::size_t rb = (std::size_t{p.w} * channels_of(p.color_type) * p.depth + 7) / 8;
+        // An interlaced picture's stored rows are those of its passes.
+        std::size_t rows = p.h;
+        if (p.interlace) rows = 0;
+        static const unsigned kPass[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                             {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        std::vector<std::size_t> row_bytes(rows, rb);
+        if (p.interlace)
+            for (const auto &q : kPass) {
+                const uint32_t cols = p.w > q[0] ? (p.w - q[0] + q[2] - 1) / q[2] : 0;
+                const uint32_t n = p.h > q[1] ? (p.h - q[1] + q[3] - 1) / q[3] : 0;
+                if (cols == 0) continue;
+                for (uint32_t i = 0; i < n; ++i) row_bytes.push_back((std::size_t{cols} * p.depth + 7) / 8);
+            }
+        for (std::size_t n : row_bytes) {
+            raw.push_back(static_cast<uint8_t>(rng() % 5));
+            for (std::size_t i = 0; i < n; ++i) raw.push_back(static_cast<uint8_t>(rng() % 7));
+        }
+        const Bytes z = deflated(raw, 6);
+        Bytes bad_adler = z;
+        bad_adler.back() ^= 0x10;
+        Bytes junk = z;
+        junk.push_back(0);
+        const Bytes short_stream =
+            deflated(Bytes(raw.begin(), raw.end() - static_cast<std::ptrdiff_t>(row_bytes.back() + 1)), 6);
+        const struct {
+            const char *name;
+            const Bytes &stream;
+            bool loads;
+        } streams[] = {{"good", z, true},
+                       {"wrong Adler-32", bad_adler, false},
+                       {"a byte after the stream", junk, false},
+                       {"a row short", short_stream, false}};
+        for (const auto &s : streams) {
+            Loaded whole;
+            vt::PngRead whole_in_order{}, whole_random{};
+            for (std::size_t piece = s.stream.size(); piece >= 1; --piece) {
+                std::vector<Chunk> cs = {{"IHDR", ihdr(p.w, p.h, p.depth, p.color_type, p.interlace)}};
+                add_idats(cs, s.stream, piece);
+                cs.push_back({"IEND", {}});
+                const Bytes file = file_of(cs);
+                const std::string what = std::string(p.name) + ", " + s.name + ", IDATs of " + std::to_string(piece);
+                const bool quick = check(file, what);
+                if (s.loads && p.quick) EXPECT_TRUE(quick) << what << ": not read by the quick decoder";
+                const Loaded general = load(file, false);
+                EXPECT_EQ(general.ok, s.loads) << what << ": " << general.error;
+                const vt::PngRead in_order = vt::read_png(file, false), random = vt::read_png(file, true);
+                if (piece == s.stream.size()) {
+                    whole = general;
+                    whole_in_order = in_order;
+                    whole_random = random;
+                    EXPECT_EQ(in_order.rc == RASTER_PNG_OK, s.loads) << what << ": " << in_order.detail;
+                    EXPECT_EQ(random.rc == RASTER_PNG_OK, s.loads) << what << ": " << random.detail;
+                } else {
+                    expect_same(general, whole, what);
+                    for (const auto &[r, w] : {std::pair{&in_order, &whole_in_order}, {&random, &whole_random}}) {
+                        EXPECT_EQ(r->rc, w->rc) << what << ": " << r->detail;
+                        EXPECT_EQ(r->detail, w->detail) << what;
+                        EXPECT_TRUE(r->pixels == w->pixels) << what;
+                    }
+                }
+            }
+        }
     }
 }
 
