@@ -30,10 +30,6 @@ int32_t i32(const uint8_t *p) {
     return v <= INT32_MAX ? static_cast<int32_t>(v) : static_cast<int32_t>(v - 0x80000000u) + INT32_MIN;
 }
 
-}  // namespace
-
-namespace {
-
 // The size fields of a header whose bits per pixel are bpp (16, 24 or 32);
 // false for a negative width, a height of -2^31 or a row past 2^31 - 1 bytes.
 bool read_size(const uint8_t *h, uint32_t bpp, BmpLayout &bmp) {
@@ -98,8 +94,6 @@ bool set_channel(BmpChannel &ch, uint32_t mask, const char *name, uint32_t bits,
     return true;
 }
 
-bool plain_mask(const BmpChannel &ch, uint32_t mask) { return ch.mask == mask; }
-
 }  // namespace
 
 BmpHeader read_bmp_format(ByteSource &src, BmpLayout &bmp, BmpFormat &format, char *why, std::size_t why_size) {
@@ -157,8 +151,8 @@ BmpHeader read_bmp_format(ByteSource &src, BmpLayout &bmp, BmpFormat &format, ch
     // implicit_alpha).
     format.implicit_alpha = !alpha_declared && bpp == 32 && ((masks[0] | masks[1] | masks[2]) & 0xFF000000u) == 0;
     if (format.implicit_alpha) set_channel(format.alpha, 0xFF000000u, "alpha", bpp, cause, sizeof cause);
-    format.plain = bpp != 16 && plain_mask(format.red, 0xFF0000) && plain_mask(format.green, 0xFF00) &&
-                   plain_mask(format.blue, 0xFF) && plain_mask(format.alpha, bpp == 32 ? 0xFF000000u : 0);
+    format.plain = bpp != 16 && format.red.mask == 0xFF0000 && format.green.mask == 0xFF00 &&
+                   format.blue.mask == 0xFF && format.alpha.mask == (bpp == 32 ? 0xFF000000u : 0);
 
     // The pixels come after the headers, the masks and the palette (which
     // pictures of these depths may carry, for display on fewer colours).
