@@ -260,12 +260,21 @@ VELTO_API void velto_free(void *data); /**< releases a buffer an encoder returne
 
 /** @name Loading
    A load tells BMP from PNG by the file's first bytes and makes a new canvas of the picture's size (free it with
-   velto_canvas_destroy) holding its pixels as stored, alpha included. BMP: as velto_icon_draw_bitmap takes them,
-   pixels with alpha 0 kept. PNG: every standard kind, each sample to 8 bits (16-bit: the high byte), tRNS as
-   alpha (a tRNS colour on the bits of the bit depth), no gamma or colour correction; every CRC is checked, and
-   a zlib stream that does not hold exactly the picture's rows, has a wrong checksum or data after its end is
-   refused, however the IDAT chunks cut it, as soon as it goes past the last row. Pictures over 65535 pixels a
-   side or 2^28 pixels are refused; a failure leaves its reason in velto_last_error.
+   velto_canvas_destroy) holding its pixels as stored, alpha included.
+   BMP: 16-, 24- and 32-bit pixels, either row order, uncompressed (16 bits: 5 bits a channel, the top bit unused)
+   or in bit fields (16, 24 or 32 bits; the masks after a 40-byte information header or in a larger one, alpha from
+   a header of 56 bytes or more). Each mask is read as the header gives it: contiguous, at most 8 bits, inside the
+   pixel and apart from the others, or the file is refused; a channel's value v of n bits becomes
+   (v * 255 + m / 2) / m with m = 2^n - 1 (8 bits: as stored), a missing alpha 255. Without an alpha mask a 32-bit
+   pixel's fourth byte (when no colour uses it) is its alpha, pixels with alpha 0 kept, except that a picture whose
+   fourth bytes are all 0 loads opaque: so does a file of velto_canvas_save_bmp_rgba (which declares no alpha
+   mask) whose every pixel was clear. Pixel data that starts inside the headers, masks or palette is refused.
+   velto_icon_draw_bitmap keeps its own rule (below). PNG: every standard kind, each sample to 8 bits (16-bit: the
+   high byte), tRNS as alpha (a tRNS colour on the bits of the bit depth), no gamma or colour correction; every CRC
+   is checked, and a zlib stream that does not hold exactly the picture's rows, has a wrong checksum or data after
+   its end is refused, however the IDAT chunks cut it, as soon as it goes past the last row. Pictures over 65535
+   pixels a side or 2^28 pixels are refused; a failure leaves its reason in velto_last_error (a folder, FIFO or
+   device: "not a regular file").
    @{ */
 
 VELTO_API velto_canvas *velto_canvas_load(const char *path);                      /**< NULL if NULL, not a regular file, not a BMP or PNG, truncated or corrupt */
@@ -304,8 +313,10 @@ VELTO_API void velto_text_draw_scaled(velto_canvas *canvas, const char *text, in
  * @{ */
 
 /** Draws the BMP file "Icons"/name of the resource root unscaled with its top-left at (x, y): 24 or 32 bits,
- * uncompressed or bit fields, either row order; 32-bit pixels with alpha 0 are left out. 0 (a file cut short
- * draws its complete rows), or -1 for NULL, a file that does not open or a format it does not take. */
+ * uncompressed or bit fields, either row order; 32-bit pixels are always the bytes b, g, r, a (masks are not
+ * read), those with alpha 0 left out, and rows are read from the pixel-data offset as given. 0 (a file cut short
+ * draws its complete rows), or -1 for NULL, a file that does not open (a folder, FIFO or device: "not a regular
+ * file") or a format it does not take. velto_canvas_load reads more of the header (above). */
 VELTO_API int velto_icon_draw_bitmap(velto_canvas *canvas, const char *name, int x, int y);
 
 /** @} */

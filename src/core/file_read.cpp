@@ -133,8 +133,17 @@ bool regular_file_id(const char *path, FileId &id) {
 }
 
 std::FILE *fopen_regular(const char *path) {
-    const int fd = open_regular(path);
-    if (fd < 0) return nullptr;
+    bool not_regular = false;
+    return fopen_regular(path, not_regular);
+}
+
+std::FILE *fopen_regular(const char *path, bool &not_regular) {
+    const int fd = open_checked(path, not_regular);
+    if (fd < 0) {
+        not_regular = not_regular || errno == EISDIR;
+        return nullptr;
+    }
+    not_regular = false;
     std::FILE *f = fdopen(fd, "rb");
     if (f == nullptr) {
         const int cause = errno;

@@ -28,6 +28,11 @@ bool regular_file_id(const char *path, FileId &id);
 // open_regular as a stream, or null.
 std::FILE *fopen_regular(const char *path);
 
+// fopen_regular, telling in not_regular, when it gives null, whether path
+// names an entry that is there but is no regular file (a folder, a FIFO, a
+// device, a socket): the readers of pictures report those as such.
+std::FILE *fopen_regular(const char *path, bool &not_regular);
+
 // How read_capped_file ended.
 enum class FileRead { Done, TooLarge, Failed };
 

@@ -71,16 +71,31 @@ velto_canvas *new_picture(int64_t width, int64_t height, Cause &why) {
     return c;
 }
 
+// Without an alpha mask, a 32-bit picture whose fourth bytes are all 0 was
+// written by a program that left them unused: it is made opaque. Any other
+// picture keeps its alpha as stored.
+void opaque_when_all_clear(velto_canvas *c) {
+    for (int y = 0; y < c->height; ++y) {
+        const velto_color *row = velto::row_ptr(c, y);
+        for (int x = 0; x < c->width; ++x)
+            if (row[x].a != 0) return;
+    }
+    for (int y = 0; y < c->height; ++y) {
+        velto_color *row = velto::row_ptr(c, y);
+        for (int x = 0; x < c->width; ++x) row[x].a = 255;
+    }
+}
+
 velto_canvas *load_bmp(velto::ByteSource &src, Cause &why) {
     velto::BmpLayout bmp;
-    switch (velto::read_bmp_layout(src, bmp)) {
+    velto::BmpFormat format;
+    switch (velto::read_bmp_format(src, bmp, format, why.text, sizeof why.text)) {
         case velto::BmpHeader::Accepted:
             break;
         case velto::BmpHeader::Short:
             why.set("the BMP data ends inside its header");
             return nullptr;
         case velto::BmpHeader::Refused:
-            why.set("unsupported BMP format (only 24- and 32-bit pixels, uncompressed or in bit fields, are read)");
             return nullptr;
     }
     if (bmp.width == 0 || bmp.rows == 0) {
@@ -102,8 +117,9 @@ velto_canvas *load_bmp(velto::ByteSource &src, Cause &why) {
     }
     velto_canvas *c = new_picture(bmp.width, bmp.rows, why);
     if (c == nullptr) return nullptr;
-    switch (velto::copy_bmp_rows(src, bmp, c, 0, 0, 0, bmp.rows, 0, bmp.width, velto::BmpAlpha::Keep)) {
+    switch (velto::copy_bmp_rows(src, bmp, c, 0, 0, 0, bmp.rows, 0, bmp.width, velto::BmpAlpha::Keep, &format)) {
         case velto::BmpCopy::Done:
+            if (format.implicit_alpha) opaque_when_all_clear(c);
             return c;
         case velto::BmpCopy::ReadFailed:
             why.set("the BMP data ends early");
@@ -253,9 +269,13 @@ VELTO_API velto_canvas *velto_canvas_load(const char *path) {
         return nullptr;
     }
     try {
-        std::FILE *f = velto::fopen_regular(path);
+        bool not_regular = false;
+        std::FILE *f = velto::fopen_regular(path, not_regular);
         if (f == nullptr) {
-            core_set_error_errno("open", path, errno);
+            if (not_regular)
+                core_set_error("cannot load %s: not a regular file", velto::quoted(path).c_str());
+            else
+                core_set_error_errno("open", path, errno);
             return nullptr;
         }
         velto::FileSource src(f);

@@ -1,5 +1,7 @@
 // The BMP reader fed arbitrary bytes, drawn at a position taken from the
-// input onto a small canvas.
+// input onto a small canvas, and the same bytes loaded into a new canvas
+// (the loader's own reading of the header: masks, 16-bit pixels, the
+// pixel-data offset).
 #include <cstdint>
 #include <cstring>
 
@@ -18,5 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     velto::MemorySource src(data, size);
     velto::draw_bmp(canvas, src, pos[0] % 200, pos[1] % 200);
+    velto_canvas_destroy(velto_canvas_load_memory(data, size));
     return 0;
 }

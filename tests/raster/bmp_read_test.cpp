@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "raster/bmp_read.h"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,10 +8,11 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include "core/byte_source.h"
-#include "raster/bmp_read.h"
 #include "raster/canvas.h"
+#include "raster/pixel_convert.h"
 #include "support/test_support.h"
 
 namespace {
@@ -161,6 +163,47 @@ TEST(BmpRead, RejectedFilesReturnMinusOneAndDrawNothing) {
     EXPECT_EQ(vt::map(c.get()), std::string(16, '.'));
 }
 
+TEST(BmpRead, SpecialFilesAreNotRegularFiles) {
+    IconsFolder icons;
+    vt::Canvas c = vt::make_canvas(2, 2);
+    for (vt::Special kind : vt::kSpecials) {
+        const std::string name = "s" + std::to_string(static_cast<int>(kind)) + ".bmp";
+        ASSERT_TRUE(vt::make_special(kind, icons.path(name)));
+        EXPECT_EQ(velto_icon_draw_bitmap(c.get(), name.c_str(), 0, 0), -1) << vt::special_name(kind);
+        EXPECT_EQ(std::string(velto_last_error()), "cannot open '" + icons.path(name) + "': not a regular file");
+    }
+    EXPECT_EQ(vt::map(c.get()), std::string(4, '.'));
+}
+
+// The loader's conversion by masks, given the plain masks, against the byte
+// shuffles it leaves such files to.
+TEST(BmpMasks, MaskedConversionOfPlainMasksMatchesTheByteShuffles) {
+    std::mt19937 rng(23);
+    std::vector<uint8_t> bytes(4 * 1001);
+    for (uint8_t &b : bytes) b = static_cast<uint8_t>(rng());
+    bytes[3] = 1;  // some fourth byte not 0
+    for (int bpp : {24, 32}) {
+        SCOPED_TRACE(bpp);
+        std::vector<uint8_t> file = header(1001, 1, static_cast<uint16_t>(bpp), 0, 40, 0);
+        file.insert(file.end(), bytes.begin(), bytes.begin() + (bpp / 8 * 1001 + 3) / 4 * 4);
+        velto::MemorySource src(file.data(), file.size());
+        velto::BmpLayout bmp;
+        velto::BmpFormat format;
+        char why[160];
+        ASSERT_EQ(velto::read_bmp_format(src, bmp, format, why, sizeof why), velto::BmpHeader::Accepted) << why;
+        ASSERT_TRUE(format.plain);
+        for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{5}, std::size_t{1001}}) {
+            std::vector<velto_color> masked(n), shuffled(n);
+            velto::from_masked(bytes.data(), n, bpp / 8, format, masked.data());
+            if (bpp == 24)
+                velto::from_bgr(bytes.data(), n, shuffled.data());
+            else
+                velto::from_bgra(bytes.data(), n, shuffled.data());
+            EXPECT_TRUE(std::equal(masked.begin(), masked.end(), shuffled.begin())) << n << " pixels";
+        }
+    }
+}
+
 TEST(BmpRead, NameCompletedToAnotherKindOfFileIsRejected) {
     IconsFolder icons;
     vt::Canvas c = vt::make_canvas(2, 2);
@@ -189,6 +232,14 @@ TEST(BmpRead, AcceptedOddHeadersDrawAsStored) {
         EXPECT_EQ(velto_icon_draw_bitmap(d.get(), name, 0, 0), 0) << name;
         EXPECT_EQ(vt::map(d.get()), std::string(9, '.')) << name;
     }
+    // The drawing call reads the pixels where the header says they start,
+    // even inside the headers (the loader refuses such a file).
+    std::vector<uint8_t> at0 = header(1, 1, 24);
+    put32(at0, 10, 0);
+    icons.put("at0.bmp", at0);
+    vt::Canvas e = vt::make_canvas(1, 1);
+    ASSERT_EQ(velto_icon_draw_bitmap(e.get(), "at0.bmp", 0, 0), 0);
+    EXPECT_EQ(velto_canvas_pixel_get(e.get(), 0, 0), (velto_color{at0[2], 'M', 'B', 255}));
     // A pixel-data offset that points before the file: no row can be read.
     std::vector<uint8_t> neg = header(1, 1, 24);
     put32(neg, 10, static_cast<uint32_t>(-100));

@@ -144,6 +144,42 @@ Bytes bmp_file(int32_t w, int32_t h, int bpp, size_t pixel_bytes) {
     return b;
 }
 
+// A BMP whose pixels follow its headers: an information header of
+// header_size bytes, the bit-field masks after a 40-byte one or inside a
+// larger one (red, green, blue, and alpha from 56 bytes on), palette unused
+// entries of 4 bytes, then the pixel bytes.
+Bytes masked_bmp(int32_t w, int32_t h, int bpp, uint32_t compression, uint32_t header_size,
+                 const std::vector<uint32_t> &masks, const Bytes &pixels, uint32_t palette = 0) {
+    const size_t after_masks = 14 + std::max<size_t>(header_size, compression == 3 ? 52 : 40);
+    const size_t offset = after_masks + 4 * palette;
+    Bytes b(offset, 0);
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    b[0] = 'B';
+    b[1] = 'M';
+    put_le(b, 2, static_cast<uint32_t>(b.size()), 4);
+    put_le(b, 10, static_cast<uint32_t>(offset), 4);
+    put_le(b, 14, header_size, 4);
+    put_le(b, 18, static_cast<uint32_t>(w), 4);
+    put_le(b, 22, static_cast<uint32_t>(h), 4);
+    put_le(b, 26, 1, 2);
+    put_le(b, 28, static_cast<uint32_t>(bpp), 2);
+    put_le(b, 30, compression, 4);
+    put_le(b, 46, palette, 4);
+    for (size_t k = 0; k < masks.size(); ++k) put_le(b, 54 + 4 * k, masks[k], 4);
+    return b;
+}
+
+// Little-endian pixel values of bytes_pp bytes, rows padded to 4 bytes.
+Bytes pixel_rows(const std::vector<std::vector<uint32_t>> &values, int bytes_pp) {
+    Bytes b;
+    for (const auto &row : values) {
+        for (uint32_t v : row)
+            for (int i = 0; i < bytes_pp; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        while (b.size() % 4 != 0) b.push_back(0);
+    }
+    return b;
+}
+
 std::string suite_path(const std::string &suite, const std::string &file) {
     return std::string(VELTO_TESTDATA_DIR) + "/" + suite + "/" + file;
 }
@@ -242,12 +278,172 @@ TEST(LoadBmpSuite, AcceptedFilesLoadWithAlphaAsStoredAndTheRestAreRefused) {
             ++(e == nullptr ? refused : loaded);
         }
     }
-    EXPECT_EQ(loaded, 20);
-    EXPECT_EQ(refused, 70);
-    EXPECT_EQ(std::size(kBmpSuite), 20u);
+    EXPECT_EQ(loaded, 23);
+    EXPECT_EQ(refused, 67);
+    EXPECT_EQ(std::size(kBmpSuite), 23u);
     const std::string big = suite_path("bmpsuite", "b/reallybig.bmp");
     EXPECT_EQ(load(big), nullptr);
     EXPECT_TRUE(has(velto_last_error(), "3000000 x 2000000 pixels is too large")) << velto_last_error();
+}
+
+// ---- what the header says: masks, alpha, the pixel offset ---------------------
+
+// Bit fields are read by their masks, each channel of n bits scaled to
+// (v * 255 + m / 2) / m with m = 2^n - 1: 0 stays 0, the top value is 255.
+TEST(LoadBmpMasks, ChannelsAreReadByTheirMasksAndScaledTo8Bits) {
+    struct Case {
+        const char *name;
+        int bpp;
+        uint32_t compression, header_size;
+        std::vector<uint32_t> masks, values;
+        std::vector<velto_color> want;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"16-bit 5-6-5", 16, 3, 40, {0xF800, 0x07E0, 0x001F},
+         {0x0000, 0xFFFF, 0x8410, 0x0821}, {{0, 0, 0, 255}, {255, 255, 255, 255}, {132, 130, 132, 255}, {8, 4, 8, 255}}},
+        {"16-bit uncompressed: 5-5-5, the top bit unused", 16, 0, 40, {},
+         {0x7C00, 0x83E0, 0x001F, 0x4210}, {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {132, 132, 132, 255}}},
+        {"16-bit 4-4-4-4 in a 124-byte header", 16, 3, 124, {0x0F00, 0x00F0, 0x000F, 0xF000},
+         {0x0F00, 0x80F0, 0xF00F, 0x1234}, {{255, 0, 0, 0}, {0, 255, 0, 136}, {0, 0, 255, 255}, {34, 51, 68, 17}}},
+        {"16-bit 1-bit alpha", 16, 3, 56, {0x7C00, 0x03E0, 0x001F, 0x8000},
+         {0x7FFF, 0x8000, 0x0001, 0x8421}, {{255, 255, 255, 0}, {0, 0, 0, 255}, {0, 0, 8, 0}, {8, 8, 8, 255}}},
+        {"16-bit 2-3-1", 16, 3, 40, {0x30, 0x0E, 0x01},
+         {0x3F, 0x15, 0x00, 0x20}, {{255, 255, 255, 255}, {85, 73, 255, 255}, {0, 0, 0, 255}, {170, 0, 0, 255}}},
+        {"32-bit red in the top byte, no alpha", 32, 3, 40, {0xFF000000, 0x00000FF0, 0x00FF0000},
+         {0x11ABC230, 0x00000000}, {{0x11, 0x23, 0xAB, 255}, {0, 0, 0, 255}}},
+        {"32-bit x, b, g, r in a 124-byte header", 32, 3, 124, {0xFF000000, 0x00FF0000, 0x0000FF00, 0},
+         {0x11223344, 0xFFFFFF00}, {{0x11, 0x22, 0x33, 255}, {255, 255, 255, 255}}},
+        {"32-bit alpha in the third byte", 32, 3, 56, {0xFF000000, 0x0000FF00, 0x000000FF, 0x00FF0000},
+         {0x11223344, 0x55000000}, {{0x11, 0x33, 0x44, 0x22}, {0x55, 0, 0, 0}}},
+        {"32-bit 7-bit channels", 32, 3, 40, {0x7F0000, 0x7F00, 0x7F},
+         {0x7F4001, 0x000000}, {{255, 129, 2, 255}, {0, 0, 0, 255}}},
+        {"24-bit bit fields, r, g, b", 24, 3, 40, {0x0000FF, 0x00FF00, 0xFF0000},
+         {0x112233, 0xFFFFFF}, {{0x33, 0x22, 0x11, 255}, {255, 255, 255, 255}}},
+        {"32-bit plain masks declared with alpha", 32, 3, 124, {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+         {0x00112233, 0x80112233}, {{0x11, 0x22, 0x33, 0}, {0x11, 0x22, 0x33, 0x80}}},
+    };
+    // clang-format on
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        const int w = static_cast<int>(k.values.size());
+        const Bytes file =
+            masked_bmp(w, -1, k.bpp, k.compression, k.header_size, k.masks, pixel_rows({k.values}, k.bpp / 8));
+        const vt::Canvas c = load(file);
+        ASSERT_NE(c, nullptr) << velto_last_error();
+        for (int x = 0; x < w; ++x) EXPECT_EQ(velto_canvas_pixel_get(c.get(), x, 0), k.want[x]) << "pixel " << x;
+    }
+}
+
+TEST(LoadBmpMasks, MasksThatCannotBeHonouredAreRefusedWithTheReason) {
+    struct Case {
+        int bpp;
+        std::vector<uint32_t> masks;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {32, {0xFF0000, 0xF0F0, 0xFF}, "the green mask 0x0000f0f0 is not contiguous"},
+        {32, {0xFF0000, 0xFF00, 0xFF, 0xF00000F0}, "the alpha mask 0xf00000f0 is not contiguous"},
+        {32, {0x3FF00000, 0xFFC00, 0x3FF}, "the red mask 0x3ff00000 is wider than 8 bits"},
+        {16, {0xF800, 0x07E0, 0}, "the blue mask is 0"},
+        {16, {0, 0x07E0, 0x1F}, "the red mask is 0"},
+        {32, {0xFF0000, 0x1FE00, 0xFF}, "the red mask 0x00ff0000 and the green mask 0x0001fe00 overlap"},
+        {32, {0xFF0000, 0xFF00, 0xFF, 0x0F000FF0}, "the alpha mask 0x0f000ff0 is not contiguous"},
+        {32, {0xFF0000, 0xFF00, 0xFF, 0x0000F000}, "the green mask 0x0000ff00 and the alpha mask 0x0000f000 overlap"},
+        {16, {0x1F0000, 0x07E0, 0x1F}, "the red mask 0x001f0000 lies outside the 16-bit pixel"},
+        {24, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, "the alpha mask 0xff000000 lies outside the 24-bit pixel"},
+    };
+    for (const Case &k : cases) {
+        const Bytes file = masked_bmp(2, 2, k.bpp, 3, k.masks.size() > 3 ? 56 : 40, k.masks, Bytes(16, 0x5A));
+        EXPECT_EQ(load(file), nullptr) << k.reason;
+        EXPECT_EQ(std::string(velto_last_error()),
+                  std::string("velto_canvas_load_memory: unsupported BMP bit fields (") + k.reason + ")");
+    }
+    // The suite's files of 9 to 18 bits a channel say which mask is too wide.
+    const std::string wide = suite_path("bmpsuite", "q/rgba32-81284.bmp");
+    EXPECT_EQ(load(wide), nullptr);
+    EXPECT_TRUE(has(velto_last_error(), "the green mask 0x0fff0000 is wider than 8 bits")) << velto_last_error();
+}
+
+// Without an alpha mask, fourth bytes that are all 0 were never meant as
+// alpha: the picture is opaque. Any other file keeps its alpha as stored.
+TEST(LoadBmpMasks, FourthBytesAllZeroWithoutAnAlphaMaskLoadOpaque) {
+    const std::vector<uint32_t> plain = {0xFF0000, 0xFF00, 0xFF}, with_alpha = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+    struct Case {
+        const char *name;
+        uint32_t compression, header_size;
+        std::vector<uint32_t> masks, values;
+        std::vector<uint8_t> alphas;
+    };
+    const Case cases[] = {
+        {"uncompressed, all 0", 0, 40, {}, {0x00102030, 0x00405060}, {255, 255}},
+        {"bit fields, all 0", 3, 40, plain, {0x00102030, 0x00405060}, {255, 255}},
+        {"no alpha mask in a 124-byte header, all 0", 3, 124, plain, {0x00102030, 0x00405060}, {255, 255}},
+        {"uncompressed, one not 0", 0, 40, {}, {0x00102030, 0x01405060}, {0, 1}},
+        {"bit fields, one not 0", 3, 40, plain, {0x80102030, 0x00405060}, {0x80, 0}},
+        {"alpha mask declared, all 0", 3, 124, with_alpha, {0x00102030, 0x00405060}, {0, 0}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        const vt::Canvas c =
+            load(masked_bmp(2, 1, 32, k.compression, k.header_size, k.masks, pixel_rows({k.values}, 4)));
+        ASSERT_NE(c, nullptr) << velto_last_error();
+        EXPECT_EQ(velto_canvas_pixel_get(c.get(), 0, 0), (velto_color{0x10, 0x20, 0x30, k.alphas[0]}));
+        EXPECT_EQ(velto_canvas_pixel_get(c.get(), 1, 0), (velto_color{0x40, 0x50, 0x60, k.alphas[1]}));
+    }
+    // The kit's own 32-bit files declare no alpha mask (a 40-byte header,
+    // uncompressed): one with any alpha not 0 loads with its alpha as saved,
+    // clear pixels included; a wholly clear canvas comes back opaque.
+    vt::TempDir dir;
+    vt::Canvas mixed = vt::make_canvas(3, 2);
+    velto_canvas_clear(mixed.get(), {9, 8, 7, 0});
+    velto_canvas_pixel(mixed.get(), 1, 1, {1, 2, 3, 200});
+    ASSERT_EQ(velto_canvas_save_bmp_rgba(mixed.get(), (dir / "mixed.bmp").c_str()), 0);
+    const vt::Canvas back = load(dir / "mixed.bmp");
+    ASSERT_NE(back, nullptr) << velto_last_error();
+    EXPECT_TRUE(same(back.get(), mixed.get()));
+    vt::Canvas clear = vt::make_canvas(3, 2);
+    velto_canvas_clear(clear.get(), {9, 8, 7, 0});
+    ASSERT_EQ(velto_canvas_save_bmp_rgba(clear.get(), (dir / "clear.bmp").c_str()), 0);
+    const vt::Canvas opaque = load(dir / "clear.bmp");
+    ASSERT_NE(opaque, nullptr) << velto_last_error();
+    EXPECT_EQ(vt::map(opaque.get(), {{{9, 8, 7, 255}, 'o'}}), "oooooo");
+}
+
+// Pixel data that starts inside the headers, the masks or the palette would
+// read them as pixels.
+TEST(LoadBmpMasks, PixelOffsetInsideTheHeadersIsRefused) {
+    struct Case {
+        const char *name;
+        Bytes file;
+        uint32_t offset;
+        const char *ends;
+    };
+    const Bytes px = Bytes(8, 0x5A);
+    const Case cases[] = {
+        {"offset 0", masked_bmp(2, 1, 24, 0, 40, {}, px), 0, "54"},
+        {"inside the file header", masked_bmp(2, 1, 24, 0, 40, {}, px), 10, "54"},
+        {"inside the information header", masked_bmp(2, 1, 24, 0, 124, {}, px), 54, "138"},
+        {"inside the masks", masked_bmp(2, 1, 32, 3, 40, {0xFF0000, 0xFF00, 0xFF}, px), 54, "66"},
+        {"inside the palette", masked_bmp(2, 1, 24, 0, 40, {}, px, 2), 58, "62"},
+        {"negative", masked_bmp(2, 1, 24, 0, 40, {}, px), 0xFFFFFF00u, "54"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        Bytes file = k.file;
+        put_le(file, 10, k.offset, 4);
+        EXPECT_EQ(load(file), nullptr);
+        const std::string want = "velto_canvas_load_memory: the BMP pixel data offset " +
+                                 std::to_string(static_cast<int32_t>(k.offset)) +
+                                 " lies inside its headers and palette (which end at " + k.ends + ")";
+        EXPECT_EQ(std::string(velto_last_error()), want);
+    }
+    // Right after them, or anywhere past them, is fine.
+    const Bytes after = masked_bmp(2, 1, 24, 0, 40, {}, px, 2);
+    EXPECT_NE(load(after), nullptr) << velto_last_error();
+    Bytes later = masked_bmp(2, 1, 24, 0, 40, {}, Bytes(12, 0x5A));
+    put_le(later, 10, 58, 4);
+    EXPECT_NE(load(later), nullptr) << velto_last_error();
 }
 
 // ---- round trips and conversions ---------------------------------------------
@@ -274,7 +470,12 @@ TEST(Load, SavedFilesLoadBackExactlyWithClearPixelsKept) {
         ASSERT_EQ(velto_canvas_save_bmp(src.get(), (dir / "b.bmp").c_str()), 0);
         const vt::Canvas rgba = load(dir / "a.bmp");
         ASSERT_NE(rgba, nullptr) << velto_last_error();
-        EXPECT_TRUE(same(rgba.get(), src.get())) << w << " x " << h;
+        // The 32-bit file declares no alpha mask: a canvas whose every pixel
+        // is clear (the 1 x 1 one here) comes back opaque, as the 24-bit file.
+        bool wholly_clear = true;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) wholly_clear = wholly_clear && velto_canvas_pixel_get(src.get(), x, y).a == 0;
+        if (!wholly_clear) EXPECT_TRUE(same(rgba.get(), src.get())) << w << " x " << h;
         const vt::Canvas rgb = load(dir / "b.bmp");
         ASSERT_NE(rgb, nullptr) << velto_last_error();
         for (int y = 0; y < h; ++y)
@@ -282,6 +483,7 @@ TEST(Load, SavedFilesLoadBackExactlyWithClearPixelsKept) {
                 velto_color want = velto_canvas_pixel_get(src.get(), x, y);
                 want.a = 255;
                 ASSERT_EQ(velto_canvas_pixel_get(rgb.get(), x, y), want);
+                if (wholly_clear) ASSERT_EQ(velto_canvas_pixel_get(rgba.get(), x, y), want);
             }
         if (vt::png_unavailable() == nullptr) {
             ASSERT_EQ(velto_canvas_save_png(src.get(), (dir / "c.png").c_str()), 0);
@@ -710,7 +912,7 @@ TEST(Load, ArgumentsAndPathsGiveNullWithAReason) {
     };
     const Case cases[] = {
         {dir / "missing.png", "cannot open '" + dir / "missing.png" + "': No such file or directory"},
-        {dir.path(), "cannot open '" + dir.path() + "': Is a directory"},
+        {dir.path(), "cannot load '" + dir.path() + "': not a regular file"},
         {dir / "a.txt", "cannot load '" + dir / "a.txt" + "': not a BMP or PNG picture"},
         {dir / "empty", "cannot load '" + dir / "empty" + "': not a BMP or PNG picture"},
         {dir / "pal8.bmp", "cannot load '" + dir / "pal8.bmp" + "': unsupported BMP format"},
@@ -743,7 +945,7 @@ TEST(Load, SpecialFilesGiveNullWithoutBlocking) {
         const int rc = vt::in_child([&] { return velto_canvas_load(path.c_str()) == nullptr ? 0 : 1; }, 5);
         EXPECT_EQ(rc, 0) << vt::special_name(kind);
         EXPECT_EQ(load(path), nullptr);
-        EXPECT_TRUE(has(velto_last_error(), "cannot open '" + path + "'")) << velto_last_error();
+        EXPECT_EQ(std::string(velto_last_error()), "cannot load '" + path + "': not a regular file");
     }
 }
 
