@@ -21,8 +21,11 @@
 extern "C" {
 #endif
 
-/* Create the file, or truncate the one there, following links (mode 0666
- * before the umask). */
+/* Write a new file beside the path and rename it over the path once whole,
+ * so a failure leaves the old file as it was; a link at the path is replaced,
+ * not followed. A device, FIFO or socket at the path is written in place.
+ * The new file keeps the mode of the regular file it replaces, else 0666
+ * before the umask. */
 #define CORE_FILE_REPLACE 0
 /* Remove whatever entry is at the path, then create the file exclusively
  * without following a link (mode 0644): neither a planted link nor a file
