@@ -24,8 +24,9 @@ option(VELTO_PNG "PNG files: velto_canvas_save_png, the PNG encoder and PNG load
 cmake_dependent_option(VELTO_LIBDEFLATE
   "Decode the common PNG files with libdeflate, quicker than through libpng alone" ON "VELTO_PNG" OFF)
 option(VELTO_SCENES "Scenes: screens written as JSON (jsoncpp)" ON)
+option(VELTO_FONTS "Fonts: BDF, PCF and OpenType bitmap fonts and rendered outline fonts (FreeType)" ON)
 
-# PNG_FOUND, VELTO_HAVE_LIBDEFLATE and VELTO_HAVE_SCENES tell the rest of the
+# PNG_FOUND, VELTO_HAVE_LIBDEFLATE, VELTO_HAVE_SCENES and VELTO_HAVE_FONTS tell the rest of the
 # build what the library is made with.
 set(PNG_FOUND FALSE)
 if(VELTO_PNG)
@@ -52,6 +53,15 @@ if(VELTO_SCENES)
   endif()
 endif()
 velto_require(VELTO_SCENES VELTO_HAVE_SCENES "Scenes (VELTO_SCENES)" "jsoncpp" "libjsoncpp-dev")
+
+set(VELTO_HAVE_FONTS OFF)
+if(VELTO_FONTS)
+  find_package(Freetype QUIET)
+  if(TARGET Freetype::Freetype)
+    set(VELTO_HAVE_FONTS ON)
+  endif()
+endif()
+velto_require(VELTO_FONTS VELTO_HAVE_FONTS "Fonts (VELTO_FONTS)" "FreeType" "libfreetype-dev")
 
 # ---- the tools ----------------------------------------------------------------
 cmake_dependent_option(VELTO_VIEWER "velto view: a scene in a window, shown again when its file changes (SDL2)" ON
@@ -175,6 +185,7 @@ endif()
 add_feature_info(png VELTO_PNG "PNG files: saving, encoding and loading (VELTO_PNG; libpng)")
 add_feature_info(libdeflate VELTO_LIBDEFLATE
   "the common PNG files decoded with libdeflate, same pixels, quicker (VELTO_LIBDEFLATE)")
+add_feature_info(fonts VELTO_FONTS "bitmap and outline font files, velto_font_load (VELTO_FONTS; FreeType)")
 add_feature_info(scenes VELTO_SCENES "scenes in JSON, velto render and velto view (VELTO_SCENES; jsoncpp)")
 add_feature_info(tools VELTO_BUILD_EXAMPLES "the velto tool, velto-gallery and the examples in bin/ (VELTO_BUILD_EXAMPLES)")
 add_feature_info(viewer VELTO_VIEWER "velto view, a scene in a window (VELTO_VIEWER; SDL2)")
