@@ -373,6 +373,29 @@ VELTO_API int velto_font_draw(velto_canvas *canvas, const velto_font *font, cons
  * font gives 6n for n printable characters), saturating at INT_MAX; 0 if font or utf8 is NULL or scale < 1 */
 VELTO_API int velto_font_text_width(const velto_font *font, const char *utf8, int scale);
 
+/* The flags of velto_font_draw_box: one horizontal and one vertical alignment, and the ellipsis. */
+#define VELTO_ALIGN_LEFT     0  /**< lines start at the box's left edge */
+#define VELTO_ALIGN_CENTER   1  /**< each line centred: floor(free columns / 2) from the left */
+#define VELTO_ALIGN_RIGHT    2  /**< lines end at the box's right edge */
+#define VELTO_ALIGN_TOP      0  /**< the first line at the box's top */
+#define VELTO_ALIGN_MIDDLE   4  /**< the lines centred: floor(free rows / 2) from the top */
+#define VELTO_ALIGN_BOTTOM   8  /**< the last line ends at the box's bottom */
+#define VELTO_TEXT_ELLIPSIS 16  /**< when lines are left out, the last drawn one ends in U+2026 (or "...") */
+
+/** Draws utf8 in the w x h box at (x, y): wrapped at spaces so that each line is at most w pixels wide at scale (a
+ * word wider than that broken between glyphs; spaces may hang past the edge; "\n" breaks), as many lines as fit
+ * whole in h (scale * line_height each), aligned by flags, each line drawn as velto_font_draw draws it. With
+ * VELTO_TEXT_ELLIPSIS and lines left out, the last drawn line loses glyphs from its end until it fits with "…" (the
+ * chain's U+2026, else "...") after it. Nothing is painted outside the box. Returns the number of lines drawn (0 if
+ * scale, w or h < 1), -1 if canvas, font or utf8 is NULL or memory runs out. */
+VELTO_API int velto_font_draw_box(velto_canvas *canvas, const velto_font *font, const char *utf8, int x, int y, int w,
+                                  int h, int scale, int flags, velto_color color);
+/** The wrapping of velto_font_draw_box for a box w wide with no height limit: *lines = all the lines of utf8,
+ * *height = lines * scale * line_height (both saturating at INT_MAX); flags do not change them. 0, or -1 (nothing
+ * written) if font, utf8, lines or height is NULL, w or scale < 1, or memory runs out. */
+VELTO_API int velto_font_measure_box(const velto_font *font, const char *utf8, int w, int scale, int flags, int *lines,
+                                     int *height);
+
 /** @} */
 
 /* ---- bitmap pictures ------------------------------------------------- */

@@ -394,3 +394,53 @@ TEST(FontLoad, NonUnicodeFontsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FontBox, WrapsAlignsAndEndsInAnEllipsis) {
+    // The built-in font: 6 pixels a glyph, 8 a line. Each case's lines are
+    // drawn with velto_text_draw at the positions given.
+    const struct {
+        const char *text;
+        int w, h, flags;
+        std::vector<std::pair<std::string, std::pair<int, int>>> want;  // line, its (x, y) in the box
+    } cases[] = {
+        {"ab cd ef", 30, 40, 0, {{"ab cd", {0, 0}}, {"ef", {0, 8}}}},
+        {"abcdefgh", 24, 40, 0, {{"abcd", {0, 0}}, {"efgh", {0, 8}}}},  // broken between glyphs
+        {"ab\ncd", 30, 40, VELTO_ALIGN_RIGHT, {{"ab", {18, 0}}, {"cd", {18, 8}}}},
+        {"ab", 31, 19, VELTO_ALIGN_CENTER | VELTO_ALIGN_MIDDLE, {{"ab", {9, 5}}}},
+        {"ab", 30, 20, VELTO_ALIGN_BOTTOM, {{"ab", {0, 12}}}},
+        {"aa bb cc dd ee", 30, 17, VELTO_TEXT_ELLIPSIS, {{"aa bb", {0, 0}}, {"cc...", {0, 8}}}},
+        {"aa bb cc dd ee", 30, 17, 0, {{"aa bb", {0, 0}}, {"cc dd", {0, 8}}}},
+    };
+    for (const auto &c : cases) {
+        vt::Canvas got = vt::make_canvas(60, 50), want = vt::make_canvas(60, 50);
+        EXPECT_EQ(velto_font_draw_box(got.get(), velto_font_builtin(), c.text, 5, 3, c.w, c.h, 1, c.flags, kInk),
+                  static_cast<int>(c.want.size()))
+            << vt::quoted(c.text);
+        for (const auto &line : c.want)
+            velto_text_draw(want.get(), line.first.c_str(), 5 + line.second.first, 3 + line.second.second, kInk);
+        EXPECT_EQ(vt::map(got.get()), vt::map(want.get())) << vt::quoted(c.text) << " flags " << c.flags;
+    }
+    int lines = 0, height = 0;
+    EXPECT_EQ(velto_font_measure_box(velto_font_builtin(), "aa bb cc dd ee", 30, 1, 0, &lines, &height), 0);
+    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(height, 24);
+    EXPECT_EQ(velto_font_measure_box(nullptr, "a", 30, 1, 0, &lines, &height), -1);
+}
+
+TEST(FontBox, PaintsNothingOutsideTheBox) {
+    vt::Random g(2405);
+    for (int n = 0; n < 200; ++n) {
+        const int x = g.coord(-20, 40), y = g.coord(-20, 40), w = g.coord(1, 40), h = g.coord(1, 30);
+        const int scale = g.coord(1, 3), flags = g.coord(0, 31);
+        const std::string text = g.text(30);
+        vt::Canvas c = vt::make_canvas(50, 40);
+        velto_font_draw_box(c.get(), velto_font_builtin(), text.c_str(), x, y, w, h, scale, flags, kInk);
+        for (const auto &pt : vt::touched(c.get()))
+            ASSERT_TRUE(pt.first >= x && pt.first < x + w && pt.second >= y && pt.second < y + h)
+                << vt::quoted(text) << " " << x << "," << y << " " << w << "x" << h;
+    }
+}
+
+}  // namespace
