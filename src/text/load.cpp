@@ -75,10 +75,16 @@ std::string copy_glyphs(FT_Face face, FT_Int32 load_flags, velto_font &font) {
         const Glyph g{static_cast<uint32_t>(cp), static_cast<int16_t>(bw), static_cast<int16_t>(bh),
                       static_cast<int16_t>(bx), static_cast<int16_t>(by), static_cast<int16_t>(dx),
                       static_cast<uint32_t>(font.bits.size())};
+        // A glyph whose BITMAP lines are missing comes with no buffer: its
+        // bits are all clear. Rows lie pitch bytes apart, bottom-up in memory
+        // when pitch is negative.
+        const long pitch = bm.pitch, span = pitch < 0 ? -pitch : pitch;
+        if (bm.buffer != nullptr && bh > 0 && span < rb) return "a glyph's rows are shorter than its width";
+        const unsigned char *top_row = bm.buffer == nullptr ? nullptr : pitch >= 0 ? bm.buffer : bm.buffer + (bh - 1) * span;
         for (long j = 0; j < bh; ++j) {
-            const unsigned char *row = bm.buffer + j * bm.pitch;
+            const unsigned char *row = top_row == nullptr ? nullptr : top_row + j * pitch;
             for (int k = 0; k < rb; ++k) {
-                unsigned byte = row[k];
+                unsigned byte = row == nullptr ? 0 : row[k];
                 if (k == rb - 1 && bw % 8 != 0) byte &= 0xFFu << (8 - bw % 8);  // bits past the width are not kept
                 font.bits.push_back(static_cast<uint8_t>(byte));
             }
