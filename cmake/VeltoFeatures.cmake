@@ -19,6 +19,19 @@ function(velto_require option found what needs packages)
   endif()
 endfunction()
 
+# velto_find_target(OPTION RESULT TARGET PACKAGE [ARGS...]): RESULT is ON when
+# OPTION is on and find_package(PACKAGE ARGS... QUIET) gives the imported
+# TARGET, else OFF. A macro, so that what find_package sets stays visible.
+macro(velto_find_target option result target)
+  set(${result} OFF)
+  if(${option})
+    find_package(${ARGN} QUIET)
+    if(TARGET ${target})
+      set(${result} ON)
+    endif()
+  endif()
+endmacro()
+
 # ---- the library --------------------------------------------------------------
 option(VELTO_PNG "PNG files: velto_canvas_save_png, the PNG encoder and PNG loading (libpng)" ON)
 cmake_dependent_option(VELTO_LIBDEFLATE
@@ -45,34 +58,16 @@ endif()
 velto_require(VELTO_LIBDEFLATE VELTO_HAVE_LIBDEFLATE "The quick PNG decoder (VELTO_LIBDEFLATE)"
   "libdeflate, found through pkg-config" "libdeflate-dev pkg-config")
 
-set(VELTO_HAVE_SCENES OFF)
-if(VELTO_SCENES)
-  find_package(jsoncpp CONFIG QUIET)
-  if(TARGET JsonCpp::JsonCpp)
-    set(VELTO_HAVE_SCENES ON)
-  endif()
-endif()
+velto_find_target(VELTO_SCENES VELTO_HAVE_SCENES JsonCpp::JsonCpp jsoncpp CONFIG)
 velto_require(VELTO_SCENES VELTO_HAVE_SCENES "Scenes (VELTO_SCENES)" "jsoncpp" "libjsoncpp-dev")
 
-set(VELTO_HAVE_FONTS OFF)
-if(VELTO_FONTS)
-  find_package(Freetype QUIET)
-  if(TARGET Freetype::Freetype)
-    set(VELTO_HAVE_FONTS ON)
-  endif()
-endif()
+velto_find_target(VELTO_FONTS VELTO_HAVE_FONTS Freetype::Freetype Freetype)
 velto_require(VELTO_FONTS VELTO_HAVE_FONTS "Fonts (VELTO_FONTS)" "FreeType" "libfreetype-dev")
 
 # ---- the tools ----------------------------------------------------------------
 cmake_dependent_option(VELTO_VIEWER "velto view: a scene in a window, shown again when its file changes (SDL2)" ON
   "VELTO_BUILD_EXAMPLES" OFF)
-set(velto_have_sdl2 FALSE)
-if(VELTO_VIEWER)
-  find_package(SDL2 QUIET)
-  if(TARGET SDL2::SDL2)
-    set(velto_have_sdl2 TRUE)
-  endif()
-endif()
+velto_find_target(VELTO_VIEWER velto_have_sdl2 SDL2::SDL2 SDL2)
 velto_require(VELTO_VIEWER velto_have_sdl2 "The viewer, velto view (VELTO_VIEWER)" "SDL2" "libsdl2-dev")
 
 # ---- the tests ----------------------------------------------------------------
