@@ -113,6 +113,36 @@ TEST(FontLoad, BdfAndItsPcfFromBdftopcfGiveTheSamePixels) {
     }
 }
 
+TEST(FontLoad, BdfAndItsOpenTypeBitmapFromFonttosfntGiveTheSamePixels) {
+    if (std::system("command -v fonttosfnt >/dev/null 2>&1") != 0) GTEST_SKIP() << "fonttosfnt (xfonts-utils) is missing";
+    vt::Random g(2406);
+    vt::TempDir dir;
+    for (int n = 0; n < 6; ++n) {
+        vt::BdfFont bdf = vt::random_font(g);
+        bdf.default_char = -1;  // an OpenType file has none
+        const std::string text = bdf.text();
+        vt::write_file(dir / "f.bdf", std::vector<uint8_t>(text.begin(), text.end()));
+        ASSERT_EQ(std::system(("fonttosfnt -b -o " + (dir / "f.otb") + " " + (dir / "f.bdf") + " 2>/dev/null").c_str()), 0);
+        const Font a(velto_font_load((dir / "f.bdf").c_str())), b(velto_font_load((dir / "f.otb").c_str()));
+        ASSERT_NE(a, nullptr) << velto_last_error();
+        ASSERT_NE(b, nullptr) << velto_last_error();
+        EXPECT_NE(std::string(velto_font_info(b.get())).find("OpenType bitmap"), std::string::npos) << velto_font_info(b.get());
+        // The file has no FONT_ASCENT: its ascent comes from the glyphs, so
+        // the two are drawn with their baselines on the same row, and only
+        // glyphs the font has (the missing-glyph box is as high as the
+        // ascent). fonttosfnt crops blank rows and columns off the glyphs.
+        velto_font_metrics ma{}, mb{};
+        velto_font_get_metrics(a.get(), &ma), velto_font_get_metrics(b.get(), &mb);
+        std::string all;
+        for (const vt::BdfGlyph &glyph : bdf.glyphs)
+            if (glyph.codepoint < 127) all += static_cast<char>(glyph.codepoint);
+        vt::Canvas ca = vt::make_canvas(1400, 60), cb = vt::make_canvas(1400, 60);
+        EXPECT_EQ(velto_font_draw(ca.get(), a.get(), all.c_str(), 3, 30 - ma.ascent, 1, kInk),
+                  velto_font_draw(cb.get(), b.get(), all.c_str(), 3, 30 - mb.ascent, 1, kInk));
+        EXPECT_TRUE(vt::same_pixels(ca.get(), cb.get())) << text;
+    }
+}
+
 TEST(FontLoad, RefusesWhatIsNoBitmapFontWithAReason) {
     const std::string no_glyphs = "STARTFONT 2.1\nFONT x\nSIZE 8 75 75\nFONTBOUNDINGBOX 1 1 0 0\nCHARS 0\nENDFONT\n";
     const struct {
