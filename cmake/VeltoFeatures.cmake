@@ -19,13 +19,27 @@ function(velto_require option found what needs packages)
   endif()
 endfunction()
 
+# velto_find_target(OPTION RESULT TARGET PACKAGE [ARGS...]): RESULT is ON when
+# OPTION is on and find_package(PACKAGE ARGS... QUIET) gives the imported
+# TARGET, else OFF. A macro, so that what find_package sets stays visible.
+macro(velto_find_target option result target)
+  set(${result} OFF)
+  if(${option})
+    find_package(${ARGN} QUIET)
+    if(TARGET ${target})
+      set(${result} ON)
+    endif()
+  endif()
+endmacro()
+
 # ---- the library --------------------------------------------------------------
 option(VELTO_PNG "PNG files: velto_canvas_save_png, the PNG encoder and PNG loading (libpng)" ON)
 cmake_dependent_option(VELTO_LIBDEFLATE
   "Decode the common PNG files with libdeflate, quicker than through libpng alone" ON "VELTO_PNG" OFF)
 option(VELTO_SCENES "Scenes: screens written as JSON (jsoncpp)" ON)
+option(VELTO_FONTS "Fonts: BDF, PCF and OpenType bitmap fonts and rendered outline fonts (FreeType)" ON)
 
-# PNG_FOUND, VELTO_HAVE_LIBDEFLATE and VELTO_HAVE_SCENES tell the rest of the
+# PNG_FOUND, VELTO_HAVE_LIBDEFLATE, VELTO_HAVE_SCENES and VELTO_HAVE_FONTS tell the rest of the
 # build what the library is made with.
 set(PNG_FOUND FALSE)
 if(VELTO_PNG)
@@ -44,25 +58,16 @@ endif()
 velto_require(VELTO_LIBDEFLATE VELTO_HAVE_LIBDEFLATE "The quick PNG decoder (VELTO_LIBDEFLATE)"
   "libdeflate, found through pkg-config" "libdeflate-dev pkg-config")
 
-set(VELTO_HAVE_SCENES OFF)
-if(VELTO_SCENES)
-  find_package(jsoncpp CONFIG QUIET)
-  if(TARGET JsonCpp::JsonCpp)
-    set(VELTO_HAVE_SCENES ON)
-  endif()
-endif()
+velto_find_target(VELTO_SCENES VELTO_HAVE_SCENES JsonCpp::JsonCpp jsoncpp CONFIG)
 velto_require(VELTO_SCENES VELTO_HAVE_SCENES "Scenes (VELTO_SCENES)" "jsoncpp" "libjsoncpp-dev")
+
+velto_find_target(VELTO_FONTS VELTO_HAVE_FONTS Freetype::Freetype Freetype)
+velto_require(VELTO_FONTS VELTO_HAVE_FONTS "Fonts (VELTO_FONTS)" "FreeType" "libfreetype-dev")
 
 # ---- the tools ----------------------------------------------------------------
 cmake_dependent_option(VELTO_VIEWER "velto view: a scene in a window, shown again when its file changes (SDL2)" ON
   "VELTO_BUILD_EXAMPLES" OFF)
-set(velto_have_sdl2 FALSE)
-if(VELTO_VIEWER)
-  find_package(SDL2 QUIET)
-  if(TARGET SDL2::SDL2)
-    set(velto_have_sdl2 TRUE)
-  endif()
-endif()
+velto_find_target(VELTO_VIEWER velto_have_sdl2 SDL2::SDL2 SDL2)
 velto_require(VELTO_VIEWER velto_have_sdl2 "The viewer, velto view (VELTO_VIEWER)" "SDL2" "libsdl2-dev")
 
 # ---- the tests ----------------------------------------------------------------
@@ -175,6 +180,7 @@ endif()
 add_feature_info(png VELTO_PNG "PNG files: saving, encoding and loading (VELTO_PNG; libpng)")
 add_feature_info(libdeflate VELTO_LIBDEFLATE
   "the common PNG files decoded with libdeflate, same pixels, quicker (VELTO_LIBDEFLATE)")
+add_feature_info(fonts VELTO_FONTS "bitmap and outline font files, velto_font_load (VELTO_FONTS; FreeType)")
 add_feature_info(scenes VELTO_SCENES "scenes in JSON, velto render and velto view (VELTO_SCENES; jsoncpp)")
 add_feature_info(tools VELTO_BUILD_EXAMPLES "the velto tool, velto-gallery and the examples in bin/ (VELTO_BUILD_EXAMPLES)")
 add_feature_info(viewer VELTO_VIEWER "velto view, a scene in a window (VELTO_VIEWER; SDL2)")

@@ -305,6 +305,97 @@ VELTO_API int  velto_text_width_scaled(const char *text, int scale);
 VELTO_API void velto_text_draw_scaled(velto_canvas *canvas, const char *text, int x, int y, int scale,
                                       velto_color color);
 
+/** A loaded font: bitmap glyphs by Unicode codepoint, with its metrics and an optional fallback chain.
+ *
+ * Bitmap fonts (BDF, PCF, gzip-compressed PCF, bitmap-only OpenType) are read through FreeType and keep the glyph
+ * bits as the file stores them (its first strike). Only fonts with a Unicode character map are accepted. Bounds: a
+ * file of at most 64 MiB, at most 65536 glyphs, each at most 256 x 256 pixels with offsets and advances within
+ * -1024..1024 (advances 0..1024), ascent and descent within -1024..1024 with a line height (their sum) of at least
+ * 1, and at most 64 MiB of glyph bits; anything else, or a corrupt file, is refused (NULL, the reason in
+ * velto_last_error). Without FreeType (configured with -DVELTO_FONTS=OFF) every load fails; the built-in font
+ * still works. A font may be used from several threads at once; velto_font_set_fallback and velto_font_destroy
+ * must not run while it is in use. */
+typedef struct velto_font velto_font;
+
+/** Loads a bitmap font file (BDF, PCF, .pcf.gz, OTB); NULL with the reason for a NULL path, a file that cannot be
+ * read, an outline font (it has no bitmap strike), a corrupt file or one over a bound. */
+VELTO_API velto_font *velto_font_load(const char *path);
+/** velto_font_load from size bytes at data (copied; data need not outlive the call); NULL as velto_font_load */
+VELTO_API velto_font *velto_font_load_memory(const void *data, size_t size);
+/** Loads an outline font (TrueType, OpenType) rendered once, at load, to one bit per pixel at pixel_height
+ * (1..256) pixels per em. Its pixels depend on the FreeType version the kit is built with; velto_font_info names
+ * it. Ascent and descent come from the rendered glyphs' bounding box. NULL with the reason as velto_font_load. */
+VELTO_API velto_font *velto_font_load_outline(const char *path, int pixel_height);
+/** The built-in 5x7 font as a font: codepoints 32 to 126, ascent 7, descent 1, line height 8, advance 6 (each
+ * glyph's 5 x 7 bitmap stands on the baseline). Never NULL; the same pointer every time; never destroyed. */
+VELTO_API const velto_font *velto_font_builtin(void);
+/** Frees a loaded font; NULL and the built-in font are ignored. Fonts that name it as their fallback must not be
+ * drawn with afterwards. */
+VELTO_API void velto_font_destroy(velto_font *font);
+/** Makes fallback the font consulted for codepoints font lacks (its own fallback after it, and so on); NULL clears
+ * it. The fallback is kept by pointer and must outlive its use. 0, or -1 (nothing changed) for a NULL font or when
+ * the chain would come back to font. */
+VELTO_API int velto_font_set_fallback(velto_font *font, const velto_font *fallback);
+/** 1 if font itself (not its fallbacks) has a glyph for codepoint, else 0 (also for NULL) */
+VELTO_API int velto_font_has_glyph(const velto_font *font, uint32_t codepoint);
+
+/** A font's metrics in pixels at scale 1. */
+typedef struct velto_font_metrics {
+    int ascent;      /**< rows above the baseline: FONT_ASCENT where the file has it, else the glyphs' highest top */
+    int descent;     /**< rows below the baseline: FONT_DESCENT where the file has it, else the glyphs' lowest bottom */
+    int line_height; /**< ascent + descent: the step from one line to the next */
+    int max_advance; /**< the largest advance of a glyph */
+    int glyph_count; /**< the glyphs the font holds */
+} velto_font_metrics;
+
+/** Fills *metrics; 0, or -1 (nothing written) if either is NULL */
+VELTO_API int velto_font_get_metrics(const velto_font *font, velto_font_metrics *metrics);
+/** A line naming the font: its family, size in pixels and format, and for outline fonts the FreeType version
+ * ("DejaVu Sans 16px TrueType outline, FreeType 2.12.1"); valid while the font lives; "" for NULL. */
+VELTO_API const char *velto_font_info(const velto_font *font);
+
+/** Draws UTF-8 text in font with the first line's top at y and its baseline at y + scale * ascent, each glyph bit
+ * a scale x scale block; returns velto_font_text_width(font, utf8, scale), or -1 if canvas, font or utf8 is NULL.
+ *
+ * A glyph with bounding box (bw, bh, bx, by) and advance dx at pen position p (0 at x) paints each set bit (i, j)
+ * of its bitmap (i across, j down from its top row) as the block whose top-left is
+ * (x + scale * (p + bx + i), y + scale * (ascent - by - bh + j)); then p += dx. Ill-formed UTF-8 is decoded with
+ * each maximal ill-formed subpart as one U+FFFD. "\n" (or "\r\n") starts the next line, scale * line_height
+ * lower, at p = 0; "\t" moves p to the next multiple of 8 advances of the space; other control characters
+ * (U+0000..U+001F, U+007F..U+009F) are skipped. A codepoint the font lacks is taken from the first font of its
+ * fallback chain that has it, else U+FFFD from the chain, else the font's DEFAULT_CHAR glyph, else a box: the
+ * one-pixel outline of a rectangle max(1, max_advance - 1) wide and max(1, ascent) high standing on the baseline,
+ * with advance max_advance. Glyphs from fallback fonts stand on the first font's baseline. Nothing if scale < 1;
+ * every pixel is clipped. With the built-in font, printable ASCII comes out as velto_text_draw_scaled draws it. */
+VELTO_API int velto_font_draw(velto_canvas *canvas, const velto_font *font, const char *utf8, int x, int y, int scale,
+                              velto_color color);
+/** scale times the largest sum of advances over the lines of utf8 (decoded as velto_font_draw does: the built-in
+ * font gives 6n for n printable characters), saturating at INT_MAX; 0 if font or utf8 is NULL or scale < 1 */
+VELTO_API int velto_font_text_width(const velto_font *font, const char *utf8, int scale);
+
+/* The flags of velto_font_draw_box: one horizontal and one vertical alignment, and the ellipsis. */
+#define VELTO_ALIGN_LEFT     0  /**< lines start at the box's left edge */
+#define VELTO_ALIGN_CENTER   1  /**< each line centred: floor(free columns / 2) from the left */
+#define VELTO_ALIGN_RIGHT    2  /**< lines end at the box's right edge */
+#define VELTO_ALIGN_TOP      0  /**< the first line at the box's top */
+#define VELTO_ALIGN_MIDDLE   4  /**< the lines centred: floor(free rows / 2) from the top */
+#define VELTO_ALIGN_BOTTOM   8  /**< the last line ends at the box's bottom */
+#define VELTO_TEXT_ELLIPSIS 16  /**< when lines are left out, the last drawn one ends in U+2026 (or "...") */
+
+/** Draws utf8 in the w x h box at (x, y): wrapped at spaces so that each line is at most w pixels wide at scale (a
+ * word wider than that broken between glyphs; spaces may hang past the edge; "\n" breaks), as many lines as fit
+ * whole in h (scale * line_height each), aligned by flags, each line drawn as velto_font_draw draws it. With
+ * VELTO_TEXT_ELLIPSIS and lines left out, the last drawn line loses glyphs from its end until it fits with "…" (the
+ * chain's U+2026, else "...") after it. Nothing is painted outside the box. Returns the number of lines drawn (0 if
+ * scale, w or h < 1), -1 if canvas, font or utf8 is NULL or memory runs out. */
+VELTO_API int velto_font_draw_box(velto_canvas *canvas, const velto_font *font, const char *utf8, int x, int y, int w,
+                                  int h, int scale, int flags, velto_color color);
+/** The wrapping of velto_font_draw_box for a box w wide with no height limit: *lines = all the lines of utf8,
+ * *height = lines * scale * line_height (both saturating at INT_MAX); flags do not change them. 0, or -1 (nothing
+ * written) if font, utf8, lines or height is NULL, w or scale < 1, or memory runs out. */
+VELTO_API int velto_font_measure_box(const velto_font *font, const char *utf8, int w, int scale, int flags, int *lines,
+                                     int *height);
+
 /** @} */
 
 /* ---- bitmap pictures ------------------------------------------------- */
