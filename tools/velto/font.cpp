@@ -96,7 +96,7 @@ int sheet(const velto_font *font, const cli::Arguments &args) {
     velto_font_metrics m{};
     velto_font_get_metrics(font, &m);
     const std::vector<uint32_t> glyphs = drawable_glyphs(font);
-    const int label = 6 * 6 + 2;  // "U+XXXX" in the built-in font, and a gap
+    const int label = 6 * 6 + 4;  // "U+XXXX" in the built-in font, and a gap
     const int cell_w = std::max(label, m.max_advance * scale + 4), cell_h = 10 + m.line_height * scale + 4;
     const long long rows = (static_cast<long long>(glyphs.size()) + columns - 1) / columns;
     if (rows * cell_h > 65535) return cli::fail("font", "the sheet would be over 65535 pixels high: use --columns");
