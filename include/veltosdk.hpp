@@ -660,6 +660,104 @@ private:
 
 /* ---- icons ----------------------------------------------------------- */
 
+/* ---- fonts ----------------------------------------------------------- */
+
+/** Owns one font (velto_font_load and the others), or refers to the built-in
+ * 5x7 font (builtin(), never freed). A font given as another's fallback is
+ * kept by pointer: it must outlive every draw through the other. */
+class Font {
+public:
+    /** An empty Font: every call does nothing or gives the neutral result. */
+    Font() = default;
+    /** Takes ownership of a font from the C interface (NULL: an empty Font). */
+    explicit Font(velto_font *font) : f_(font) {}
+    Font(const Font &) = delete;             ///< not copyable: one owner per font
+    Font &operator=(const Font &) = delete;  ///< not copyable
+    /** Takes other's font, leaving other empty. */
+    Font(Font &&other) noexcept : f_(std::exchange(other.f_, nullptr)), builtin_(other.builtin_) {}
+    /** Frees this font and takes other's, leaving other empty; nothing for a self-move. */
+    Font &operator=(Font &&other) noexcept {
+        if (this != &other) {
+            destroy();
+            f_ = std::exchange(other.f_, nullptr);
+            builtin_ = other.builtin_;
+        }
+        return *this;
+    }
+    /** Frees the font (velto_font_destroy); nothing for the built-in one or an empty Font. */
+    ~Font() { destroy(); }
+
+    /** A BDF, PCF (also gzip-compressed) or bitmap-only OpenType file (velto_font_load); empty on failure, the
+     * reason in last_error. */
+    static std::optional<Font> load(std::string_view path) { return adopt(velto_font_load(std::string(path).c_str())); }
+    /** As load, from size bytes at data (velto_font_load_memory). */
+    static std::optional<Font> load_memory(const void *data, std::size_t size) {
+        return adopt(velto_font_load_memory(data, size));
+    }
+    /** An outline font rendered to one bit at pixel_height (velto_font_load_outline): its pixels depend on the
+     * FreeType version, which info() names. */
+    static std::optional<Font> load_outline(std::string_view path, int pixel_height) {
+        return adopt(velto_font_load_outline(std::string(path).c_str(), pixel_height));
+    }
+    /** The built-in 5x7 font (velto_font_builtin). */
+    static Font builtin() {
+        Font f;
+        f.f_ = const_cast<velto_font *>(velto_font_builtin());
+        f.builtin_ = true;
+        return f;
+    }
+
+    /** The C font, still owned by this Font; NULL if empty. */
+    const velto_font *get() const { return f_; }
+    /** True unless the Font is empty. */
+    explicit operator bool() const { return f_ != nullptr; }
+
+    /** Draws with fallback for the codepoints this font lacks (velto_font_set_fallback); false for a cycle, the
+     * built-in font or an empty Font. fallback must outlive the draws. */
+    bool set_fallback(const Font &fallback) {
+        return !builtin_ && velto_font_set_fallback(f_, fallback.f_) == 0;
+    }
+    /** A temporary fallback is refused: the font keeps a pointer to it. */
+    bool set_fallback(const Font &&fallback) = delete;
+    /** Draws with no fallback again. */
+    bool clear_fallback() { return !builtin_ && velto_font_set_fallback(f_, nullptr) == 0; }
+    /** True when this font itself has a glyph for codepoint (velto_font_has_glyph). */
+    bool has_glyph(std::uint32_t codepoint) const { return velto_font_has_glyph(f_, codepoint) != 0; }
+    /** Ascent, descent, line height, widest advance and glyph count (velto_font_get_metrics); empty if empty. */
+    std::optional<velto_font_metrics> metrics() const {
+        velto_font_metrics m{};
+        if (velto_font_get_metrics(f_, &m) != 0) return std::nullopt;
+        return m;
+    }
+    /** Family, size, format and, for an outline font, the FreeType version (velto_font_info); empty if empty. */
+    std::string_view info() const {
+        const char *text = velto_font_info(f_);
+        return text != nullptr ? text : "";
+    }
+    /** Draws UTF-8 text with its top-left at (x, y), each font pixel a scale x scale block (velto_font_draw); the
+     * text's width, or -1 for an empty Canvas or Font. */
+    int draw(Canvas &canvas, std::string_view utf8, int x, int y, int scale, Color color) const {
+        return velto_font_draw(canvas.get(), f_, std::string(utf8).c_str(), x, y, scale, color);
+    }
+    /** scale times the widest line's sum of advances (velto_font_text_width). */
+    int width(std::string_view utf8, int scale = 1) const {
+        return velto_font_text_width(f_, std::string(utf8).c_str(), scale);
+    }
+
+private:
+    static std::optional<Font> adopt(velto_font *font) {
+        if (font == nullptr) return std::nullopt;
+        return Font(font);
+    }
+    void destroy() {
+        if (!builtin_) velto_font_destroy(f_);
+        f_ = nullptr;
+    }
+
+    velto_font *f_ = nullptr;
+    bool builtin_ = false;
+};
+
 /** True for a built-in icon name, exact and case-sensitive (velto_icon_exists). */
 inline bool icon_exists(std::string_view name) { return velto_icon_exists(std::string(name).c_str()) != 0; }
 

@@ -17,7 +17,7 @@ if __name__ == "__main__":
     sys.path.insert(0, PYTHON_DIR)
 
 import veltosdk  # noqa: E402
-from veltosdk import Canvas, Scene, Theme, Widget  # noqa: E402
+from veltosdk import Canvas, Font, Scene, Theme, Widget  # noqa: E402
 
 SCENE = ('{"width": 8, "height": 8, "elements": [{"widget": "button", "id": "b", "text": "B", "x": 0, "y": 0, '
          '"w": 8, "h": 8}]}')
@@ -98,10 +98,10 @@ GOOD = {
     "diff": lambda: Canvas(4, 4), "theme": Theme, "base": Theme, "handle": lambda: None,
     # velto_play_tone refuses these two: no tone is played, whatever the other argument
     "frequency_hz": -1.0, "duration_ms": 0,
-    "pixels": 1000,
+    "pixels": 1000, "color": (1, 2, 3), "pixel_height": 10, "codepoint": 65, "fallback": lambda: Font.builtin(), "builtin": False,
 }
 # the good first argument of a method, by class
-SELF = {Canvas: lambda: Canvas(8, 8), Theme: Theme, Scene: _scene,
+SELF = {Canvas: lambda: Canvas(8, 8), Theme: Theme, Scene: _scene, Font: lambda: Font.builtin(),
         Widget: lambda: Widget.bars(Canvas(8, 8), Theme(), 0, 0, 8, 8)}
 
 

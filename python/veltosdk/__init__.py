@@ -13,7 +13,7 @@ import weakref
 from . import _lib
 from ._lib import THEME_FIELDS, WIDGET_PARAMS, WidgetArg as _WidgetArg, lib as _c
 
-__all__ = ["VeltoError", "Color", "Canvas", "Theme", "Widget", "Scene", "WIDGET_KINDS", "version", "init",
+__all__ = ["VeltoError", "Color", "Canvas", "Theme", "Widget", "Scene", "Font", "WIDGET_KINDS", "version", "init",
            "shutdown", "set_resource_path", "last_error", "text_width", "icon_names", "icon_exists",
            "play_sound", "play_music", "stop_music", "play_tone", "color"]
 
@@ -730,6 +730,106 @@ def _factory(kind):
 
 for _kind in WIDGET_PARAMS:
     setattr(Widget, _kind, _factory(_kind))
+
+
+# ---- fonts --------------------------------------------------------------------------------------------------
+
+class Font:
+    """A bitmap font (Font.load, Font.load_memory), an outline font rendered to one bit (Font.load_outline) or
+    the built-in 5x7 font (Font.builtin()). close() ends its use from Python; the font itself is freed when the
+    last font that falls back on it is gone."""
+
+    _what = "font"
+
+    def __init__(self, handle, what, builtin=False):
+        if not isinstance(handle, _lib.c_font_p):
+            raise TypeError("Font takes a font record the library made; use Font.load and the others")
+        if not handle:
+            _fail(what)
+        self._handle = handle
+        self._builtin = builtin
+        self._closed = False
+        self._fallback = None  # the font this one falls back on, kept alive as long as this one
+
+    @classmethod
+    def load(cls, path):
+        return cls(_c.velto_font_load(_text(path, "Font.load: path")), "velto_font_load")
+
+    @classmethod
+    def load_memory(cls, data):
+        if not isinstance(data, (bytes, bytearray, memoryview)):
+            raise TypeError("Font.load_memory: data must be bytes, not %s" % type(data).__name__)
+        data = bytes(data)
+        return cls(_c.velto_font_load_memory(data, len(data)), "velto_font_load_memory")
+
+    @classmethod
+    def load_outline(cls, path, pixel_height):
+        return cls(_c.velto_font_load_outline(_text(path, "Font.load_outline: path"),
+                                              _int(pixel_height, "Font.load_outline: pixel_height")),
+                   "velto_font_load_outline")
+
+    @classmethod
+    def builtin(cls):
+        return cls(_c.velto_font_builtin(), "velto_font_builtin", builtin=True)
+
+    @property
+    def _h(self):
+        if self._closed:
+            raise ValueError("the font is closed")
+        return self._handle
+
+    def close(self):
+        self._closed = True
+
+    def __del__(self):
+        handle, self._handle = getattr(self, "_handle", None), None
+        if handle and not getattr(self, "_builtin", True):
+            _c.velto_font_destroy(handle)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def set_fallback(self, fallback):
+        """Draws the codepoints this font lacks with fallback (and its own fallbacks); None clears it."""
+        handle = None if fallback is None else _record(fallback, Font, "Font.set_fallback: fallback")
+        _check(_c.velto_font_set_fallback(self._h, handle), "velto_font_set_fallback")
+        self._fallback = fallback
+
+    def has_glyph(self, codepoint):
+        if isinstance(codepoint, str) and len(codepoint) == 1:
+            codepoint = ord(codepoint)
+        if isinstance(codepoint, float) or not isinstance(codepoint, numbers.Integral):
+            raise TypeError("Font.has_glyph: codepoint must be an integer or one character")
+        if not 0 <= int(codepoint) < 2 ** 32:
+            return False
+        return bool(_c.velto_font_has_glyph(self._h, int(codepoint)))
+
+    @property
+    def metrics(self):
+        """{"ascent", "descent", "line_height", "max_advance", "glyph_count"}."""
+        m = _lib.FontMetrics()
+        _check(_c.velto_font_get_metrics(self._h, ctypes.byref(m)), "velto_font_get_metrics")
+        return {name: getattr(m, name) for name, _ in m._fields_}
+
+    @property
+    def info(self):
+        text = _c.velto_font_info(self._h)
+        return text.decode("utf-8", "replace") if text else ""
+
+    def draw(self, canvas, text, x, y, color, scale=1):
+        """Draws UTF-8 text with its top-left at (x, y); returns its width."""
+        x, y, scale = _ints("Font.draw", x=x, y=y, scale=scale)
+        return _c.velto_font_draw(_record(canvas, Canvas, "Font.draw: canvas"), self._h,
+                                  _text(text, "Font.draw: text"), x, y, scale, _cc(color))
+
+    def width(self, text, scale=1):
+        return _c.velto_font_text_width(self._h, _text(text, "Font.width: text"), _int(scale, "Font.width: scale"))
+
+    def __repr__(self):
+        return "<veltosdk.Font %s>" % (self.info if not self._closed else "closed")
 
 
 # ---- scenes -------------------------------------------------------------------------------------------------

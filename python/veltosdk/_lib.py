@@ -41,6 +41,19 @@ class SceneRecord(_Opaque):
 c_canvas_p = ctypes.POINTER(CanvasRecord)
 c_widget_p = ctypes.POINTER(WidgetRecord)
 c_scene_p = ctypes.POINTER(SceneRecord)
+
+
+class FontRecord(_Opaque):
+    pass
+
+
+c_font_p = ctypes.POINTER(FontRecord)
+
+
+class FontMetrics(ctypes.Structure):
+    """velto_font_metrics."""
+
+    _fields_ = [(name, ctypes.c_int) for name in ("ascent", "descent", "line_height", "max_advance", "glyph_count")]
 _int = ctypes.c_int
 _str = ctypes.c_char_p
 _theme_p = ctypes.POINTER(ThemeStruct)
@@ -48,6 +61,18 @@ _double = ctypes.c_double
 
 # name: (result type, argument types)
 _FUNCTIONS = {
+    "velto_font_load": (c_font_p, [ctypes.c_char_p]),
+    "velto_font_load_memory": (c_font_p, [ctypes.c_char_p, ctypes.c_size_t]),
+    "velto_font_load_outline": (c_font_p, [ctypes.c_char_p, ctypes.c_int]),
+    "velto_font_builtin": (c_font_p, []),
+    "velto_font_destroy": (None, [c_font_p]),
+    "velto_font_set_fallback": (ctypes.c_int, [c_font_p, c_font_p]),
+    "velto_font_has_glyph": (ctypes.c_int, [c_font_p, ctypes.c_uint32]),
+    "velto_font_get_metrics": (ctypes.c_int, [c_font_p, ctypes.POINTER(FontMetrics)]),
+    "velto_font_info": (ctypes.c_char_p, [c_font_p]),
+    "velto_font_draw": (ctypes.c_int, [c_canvas_p, c_font_p, ctypes.c_char_p, ctypes.c_int, ctypes.c_int,
+                                        ctypes.c_int, Color]),
+    "velto_font_text_width": (ctypes.c_int, [c_font_p, ctypes.c_char_p, ctypes.c_int]),
     "velto_init": (_int, []),
     "velto_version": (_str, []),
     "velto_shutdown": (None, []),

@@ -51,6 +51,7 @@ TEST(CliHelp, EveryCommandTellsItsUsageOptionsExitCodesAndAnExample) {
         {{"diff", "--help"}, {"A B", "-o, --output", "#rrggbbaa", "different sizes"}},
         {{"gallery", "--help"}, {"[FOLDER]", "velto-gallery"}},
         {{"view", "--help"}, {"SCENE"}},
+        {{"font", "--help"}, {"info FILE", "sheet FILE", "--columns", "--scale", "U+XXXX"}},
         {{"icon", "heart", "--size", "bad", "--help"}, {"--size"}},  // help wins over the rest
     };
     vt::TempDir dir;
@@ -477,3 +478,42 @@ TEST(CliGallery, WritesIntoGalleryByDefaultAndFailsWhereNoFolderCanBeMade) {
 }
 
 }  // namespace
+
+// A font of two glyphs, A (4 x 6) and U+FFFD, as BDF.
+constexpr char kTwoGlyphs[] =
+    "STARTFONT 2.1\nFONT -velto-test-medium-r-normal--8-80-75-75-c-60-iso10646-1\nSIZE 8 75 75\n"
+    "FONTBOUNDINGBOX 5 8 -1 -2\nSTARTPROPERTIES 4\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\n"
+    "FONT_ASCENT 6\nFONT_DESCENT 2\nENDPROPERTIES\nCHARS 2\n"
+    "STARTCHAR A\nENCODING 65\nSWIDTH 500 0\nDWIDTH 5 0\nBBX 4 6 0 0\nBITMAP\n60\n90\n90\nF0\n90\n90\nENDCHAR\n"
+    "STARTCHAR uFFFD\nENCODING 65533\nSWIDTH 500 0\nDWIDTH 6 0\nBBX 5 8 -1 -2\nBITMAP\n"
+    "F8\n88\nA8\n88\nA8\n88\n88\nF8\nENDCHAR\nENDFONT\n";
+
+TEST(CliFont, InfoAndSheetOfAFontFile) {
+    vt::TempDir dir;
+    const std::string font = dir.path() + "/two.bdf";
+    std::FILE *f = std::fopen(font.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(kTwoGlyphs, f);
+    std::fclose(f);
+
+    const vt::Run info = vt::velto({"font", "info", "two.bdf"}, dir.path());
+    EXPECT_EQ(info.code, 0) << info.err;
+    EXPECT_TRUE(contains(info.out, "ascent 6, descent 2, line height 8, widest advance 6, 2 glyphs")) << info.out;
+
+    const vt::Run sheet = vt::velto({"font", "sheet", "two.bdf", "-o", "sheet.bmp", "--columns", "2"}, dir.path());
+    EXPECT_EQ(sheet.code, 0) << sheet.err;
+    EXPECT_EQ(sheet.out, "sheet.bmp: 2 glyphs\n");
+    vt::Canvas picture = vt::load(dir.path() + "/sheet.bmp");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(velto_canvas_width(picture.get()), 2 * 40);     // two cells of a label's width
+    EXPECT_EQ(velto_canvas_height(picture.get()), 10 + 8 + 4);  // the label, a line of the font, a gap
+
+    for (const std::vector<std::string> &bad :
+         {std::vector<std::string>{"font", "sheet", "two.bdf"}, {"font", "draw", "two.bdf"},
+          {"font", "info", "missing.bdf"}, {"font", "sheet", "two.bdf", "-o", "x.gif"},
+          {"font", "sheet", "two.bdf", "-o", "x.png", "--scale", "9"}}) {
+        const vt::Run run = vt::velto(bad, dir.path());
+        EXPECT_EQ(run.code, 2) << shown(bad);
+        EXPECT_TRUE(contains(run.err, "velto font: ")) << shown(bad) << run.err;
+    }
+}

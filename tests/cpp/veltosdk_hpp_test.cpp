@@ -232,6 +232,12 @@ TEST(Pixels, EveryCallPaintsAsItsCFunction) {
              velto_widget_destroy(bars);
              velto_widget_destroy(s);
          }},
+        {"text in a font with a fallback",
+         [&](velto::Canvas &c) {
+             const velto::Font builtin = velto::Font::builtin();
+             EXPECT_EQ(builtin.draw(c, "Hi \xc3\xa9!", 1, 2, 2, r), builtin.width("Hi \xc3\xa9!", 2));
+         },
+         [&](velto_canvas *c) { velto_font_draw(c, velto_font_builtin(), "Hi \xc3\xa9!", 1, 2, 2, red); }},
         {"list items, tabs, checkbox with a new text",
          [&](velto::Canvas &c) {
              auto a = velto::Widget::list_item(c, theme, "Wi-Fi", std::string_view("wifi"), 0, 0, 60, 14, true);
@@ -531,3 +537,29 @@ TEST(IconNames, AreTheCList) {
 }
 
 }  // namespace
+
+TEST(Fonts, TheBuiltinIsShownNotOwnedAndLoadsSayWhyTheyFail) {
+    velto::Font builtin = velto::Font::builtin();
+    ASSERT_TRUE(builtin);
+    const auto m = builtin.metrics();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->ascent, 7);
+    EXPECT_EQ(m->line_height, 8);
+    EXPECT_EQ(builtin.width("hello"), 30);
+    EXPECT_TRUE(builtin.has_glyph('A'));
+    EXPECT_FALSE(builtin.has_glyph(0xE9));
+    const velto::Font other = velto::Font::builtin();
+    EXPECT_FALSE(builtin.set_fallback(other));  // the built-in font takes no fallback
+    {
+        velto::Font moved = std::move(builtin);  // the built-in font is never freed, moved or not
+        EXPECT_TRUE(moved);
+        EXPECT_FALSE(builtin);
+    }
+    EXPECT_EQ(velto_font_builtin(), velto::Font::builtin().get());
+    EXPECT_FALSE(velto::Font::load("/nonexistent/font.bdf"));
+    EXPECT_NE(velto::last_error(), std::string_view());
+    const velto::Font empty;
+    EXPECT_EQ(empty.width("x"), 0);
+    EXPECT_FALSE(empty.metrics());
+    EXPECT_EQ(empty.info(), std::string_view());
+}

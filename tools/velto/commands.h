@@ -9,5 +9,6 @@ int icon_main(int argc, char **argv);     // icon.cpp
 int icons_main(int argc, char **argv);    // icon.cpp
 int diff_main(int argc, char **argv);     // diff.cpp
 int gallery_main(int argc, char **argv);  // gallery.cpp
+int font_main(int argc, char **argv);     // font.cpp
 
 }  // namespace cli

@@ -58,6 +58,7 @@ constexpr Command kCommands[] = {
     {"diff", cli::diff_main, "compare two pictures pixel by pixel"},
     {"gallery", cli::gallery_main, "write the contact sheets of the icons, widgets and font"},
     {"view", view_main, "show a scene in a window"},
+    {"font", cli::font_main, "describe a bitmap font, or write a sheet of its glyphs"},
 };
 
 const Command *find_command(const char *name) {

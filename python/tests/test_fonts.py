@@ -1,0 +1,56 @@
+import gc
+import os
+
+import pytest
+
+from veltosdk import Canvas, Font, VeltoError
+
+FIXED = "/usr/share/fonts/X11/misc/6x13.pcf.gz"
+
+
+def test_the_builtin_font_draws_as_the_canvas_text():
+    builtin = Font.builtin()
+    assert builtin.metrics == {"ascent": 7, "descent": 1, "line_height": 8, "max_advance": 6, "glyph_count": 95}
+    assert builtin.width("hello") == 30 and builtin.width("hello", 3) == 90
+    a, b = Canvas(80, 30), Canvas(80, 30)
+    assert builtin.draw(a, "Hi ~!", 2, 3, (9, 8, 7), scale=2) == builtin.width("Hi ~!", 2)
+    b.text_scaled("Hi ~!", 2, 3, 2, (9, 8, 7))
+    assert a.hash() == b.hash()
+    assert builtin.has_glyph("A") and not builtin.has_glyph("é") and not builtin.has_glyph(2 ** 40)
+
+
+@pytest.mark.skipif(not os.path.exists(FIXED), reason="xfonts-base is not installed")
+def test_a_fallback_lives_as_long_as_the_font_that_uses_it():
+    fixed = Font.load(FIXED)
+    assert fixed.metrics["line_height"] == 13 and "13" in fixed.info
+    fallback = Font.load(FIXED)
+    plain = Font.builtin()
+    fixed.set_fallback(fallback)
+    with pytest.raises(VeltoError):
+        fallback.set_fallback(fixed)  # a cycle
+    fallback.close()  # closed for Python; fixed still draws through it
+    del fallback
+    gc.collect()
+    canvas = Canvas(120, 20)
+    assert fixed.draw(canvas, "Zoë Ωμέγα \u4e00", 0, 0, (255, 255, 255)) == fixed.width("Zoë Ωμέγα \u4e00")
+    fixed.set_fallback(None)
+    fixed.set_fallback(plain)
+
+
+def test_bad_fonts_and_closed_fonts_raise():
+    with pytest.raises(VeltoError):
+        Font.load("/nonexistent/font.bdf")
+    with pytest.raises(VeltoError):
+        Font.load_memory(b"STARTFONT nonsense")
+    with pytest.raises(TypeError, match="Font.load_memory: data"):
+        Font.load_memory(12)
+    with pytest.raises(ValueError, match="NUL"):
+        Font.load("a\x00b")
+    with pytest.raises(TypeError):
+        Font(0x10, "x")
+    font = Font.builtin()
+    font.close()
+    with pytest.raises(ValueError, match="closed"):
+        font.width("x")
+    with pytest.raises(TypeError, match="Font.draw: canvas"):
+        Font.builtin().draw(Font.builtin(), "x", 0, 0, (1, 2, 3))
