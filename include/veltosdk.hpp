@@ -739,6 +739,20 @@ public:
     int draw(Canvas &canvas, std::string_view utf8, int x, int y, int scale, Color color) const {
         return velto_font_draw(canvas.get(), f_, std::string(utf8).c_str(), x, y, scale, color);
     }
+    /** Draws UTF-8 text wrapped into the w x h box at (x, y), aligned by flags (VELTO_ALIGN_..., VELTO_TEXT_ELLIPSIS)
+     * (velto_font_draw_box); the number of lines drawn, or -1 for an empty Canvas or Font. */
+    int draw_box(Canvas &canvas, std::string_view utf8, int x, int y, int w, int h, int scale, int flags,
+                 Color color) const {
+        return velto_font_draw_box(canvas.get(), f_, std::string(utf8).c_str(), x, y, w, h, scale, flags, color);
+    }
+    /** The lines and the height of utf8 wrapped to w (velto_font_measure_box), as {lines, height}; empty if empty,
+     * w or scale < 1. */
+    std::optional<std::pair<int, int>> measure_box(std::string_view utf8, int w, int scale = 1) const {
+        int lines = 0, height = 0;
+        if (velto_font_measure_box(f_, std::string(utf8).c_str(), w, scale, 0, &lines, &height) != 0)
+            return std::nullopt;
+        return std::make_pair(lines, height);
+    }
     /** scale times the widest line's sum of advances (velto_font_text_width). */
     int width(std::string_view utf8, int scale = 1) const {
         return velto_font_text_width(f_, std::string(utf8).c_str(), scale);

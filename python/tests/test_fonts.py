@@ -54,3 +54,15 @@ def test_bad_fonts_and_closed_fonts_raise():
         font.width("x")
     with pytest.raises(TypeError, match="Font.draw: canvas"):
         Font.builtin().draw(Font.builtin(), "x", 0, 0, (1, 2, 3))
+
+
+def test_text_in_a_box_wraps_and_measures():
+    builtin = Font.builtin()
+    assert builtin.measure_box("one two three", 30) == (3, 24)
+    canvas = Canvas(40, 40)
+    canvas.clear((0, 0, 0))
+    assert builtin.draw_box(canvas, "one two three four", 2, 2, 30, 17, (255, 255, 255), align="center",
+                            ellipsis=True) == 2
+    assert canvas.pixel_get(39, 39) == (0, 0, 0, 255)  # nothing outside the box
+    with pytest.raises(ValueError, match="align"):
+        builtin.draw_box(canvas, "x", 0, 0, 9, 9, (1, 2, 3), align="middle")

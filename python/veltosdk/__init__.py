@@ -734,6 +734,18 @@ for _kind in WIDGET_PARAMS:
 
 # ---- fonts --------------------------------------------------------------------------------------------------
 
+_ALIGN = {"left": 0, "center": 1, "right": 2}
+_VALIGN = {"top": 0, "middle": 4, "bottom": 8}
+
+
+def _align_flags(align, valign, ellipsis):
+    if align not in _ALIGN:
+        raise ValueError("align must be one of %s, not %r" % (", ".join(_ALIGN), align))
+    if valign not in _VALIGN:
+        raise ValueError("valign must be one of %s, not %r" % (", ".join(_VALIGN), valign))
+    return _ALIGN[align] | _VALIGN[valign] | (16 if ellipsis else 0)
+
+
 class Font:
     """A bitmap font (Font.load, Font.load_memory), an outline font rendered to one bit (Font.load_outline) or
     the built-in 5x7 font (Font.builtin()). close() ends its use from Python; the font itself is freed when the
@@ -827,6 +839,24 @@ class Font:
 
     def width(self, text, scale=1):
         return _c.velto_font_text_width(self._h, _text(text, "Font.width: text"), _int(scale, "Font.width: scale"))
+
+    def draw_box(self, canvas, text, x, y, w, h, color, scale=1, align="left", valign="top", ellipsis=False):
+        """Draws text wrapped into the w x h box at (x, y); align "left", "center" or "right", valign "top",
+        "middle" or "bottom"; with ellipsis the last line ends in "…" when lines are left out. Returns the number
+        of lines drawn."""
+        flags = _align_flags(align, valign, ellipsis)
+        x, y, w, h, scale = _ints("Font.draw_box", x=x, y=y, w=w, h=h, scale=scale)
+        lines = _c.velto_font_draw_box(_record(canvas, Canvas, "Font.draw_box: canvas"), self._h,
+                                       _text(text, "Font.draw_box: text"), x, y, w, h, scale, flags, _cc(color))
+        return _check(lines, "velto_font_draw_box")
+
+    def measure_box(self, text, w, scale=1):
+        """(lines, height) of text wrapped to w."""
+        lines, height = ctypes.c_int(), ctypes.c_int()
+        w, scale = _ints("Font.measure_box", w=w, scale=scale)
+        _check(_c.velto_font_measure_box(self._h, _text(text, "Font.measure_box: text"), w, scale, 0,
+                                         ctypes.byref(lines), ctypes.byref(height)), "velto_font_measure_box")
+        return lines.value, height.value
 
     def __repr__(self):
         return "<veltosdk.Font %s>" % (self.info if not self._closed else "closed")

@@ -556,6 +556,17 @@ TEST(Fonts, TheBuiltinIsShownNotOwnedAndLoadsSayWhyTheyFail) {
         EXPECT_FALSE(builtin);
     }
     EXPECT_EQ(velto_font_builtin(), velto::Font::builtin().get());
+    const velto::Font font = velto::Font::builtin();
+    EXPECT_EQ(font.measure_box("one two three", 30), std::make_optional(std::make_pair(3, 24)));
+    velto::Canvas c = make(40, 40);
+    velto_canvas *twin = velto_canvas_create(40, 40);
+    EXPECT_EQ(font.draw_box(c, "one two three", 2, 2, 30, 17, 1, VELTO_ALIGN_CENTER | VELTO_TEXT_ELLIPSIS,
+                            velto::Color(0xffffff)),
+              2);
+    velto_font_draw_box(twin, velto_font_builtin(), "one two three", 2, 2, 30, 17, 1,
+                        VELTO_ALIGN_CENTER | VELTO_TEXT_ELLIPSIS, velto_color{255, 255, 255, 255});
+    EXPECT_EQ(velto_canvas_compare(c.get(), twin, nullptr), 0);
+    velto_canvas_destroy(twin);
     EXPECT_FALSE(velto::Font::load("/nonexistent/font.bdf"));
     EXPECT_NE(velto::last_error(), std::string_view());
     const velto::Font empty;
