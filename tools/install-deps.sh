@@ -32,7 +32,7 @@ packages=(cmake make g++ pkg-config
           libpng-dev libdeflate-dev libjsoncpp-dev libsdl2-dev libfreetype-dev)
 # The tests: GoogleTest, Doxygen (api_docs), and Debian's Python with what
 # the module's tests, the wheel test and the scene schema test import.
-packages+=(libgtest-dev libgmock-dev doxygen xfonts-base xfonts-utils
+packages+=(libgtest-dev libgmock-dev doxygen xfonts-base xfonts-utils fonts-dejavu-core
            python3 python3-pytest python3-numpy python3-pil python3-jsonschema python3-venv)
 # .ci/run alone: the fuzzers (clang with its sanitizer and libFuzzer
 # runtimes), valgrind, the viewer test (Xvfb, xdotool, xwd) and

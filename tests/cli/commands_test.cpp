@@ -51,7 +51,7 @@ TEST(CliHelp, EveryCommandTellsItsUsageOptionsExitCodesAndAnExample) {
         {{"diff", "--help"}, {"A B", "-o, --output", "#rrggbbaa", "different sizes"}},
         {{"gallery", "--help"}, {"[FOLDER]", "velto-gallery"}},
         {{"view", "--help"}, {"SCENE"}},
-        {{"font", "--help"}, {"info FILE", "sheet FILE", "--columns", "--scale", "U+XXXX"}},
+        {{"font", "--help"}, {"info FILE", "sheet FILE", "bake OUTLINE", "--columns", "--scale", "--size", "U+XXXX"}},
         {{"icon", "heart", "--size", "bad", "--help"}, {"--size"}},  // help wins over the rest
     };
     vt::TempDir dir;
@@ -516,4 +516,41 @@ TEST(CliFont, InfoAndSheetOfAFontFile) {
         EXPECT_EQ(run.code, 2) << shown(bad);
         EXPECT_TRUE(contains(run.err, "velto font: ")) << shown(bad) << run.err;
     }
+}
+
+// A baked outline font draws exactly what the outline font draws, and its
+// file names the FreeType version that rendered it.
+TEST(CliFont, ABakedOutlineFontDrawsTheOutlinesPixels) {
+    const std::string outline = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (std::FILE *probe = std::fopen(outline.c_str(), "rb")) {
+        std::fclose(probe);
+    } else {
+        GTEST_SKIP() << outline << " is missing (Debian: fonts-dejavu-core)";
+    }
+    vt::TempDir dir;
+    const vt::Run run = vt::velto({"font", "bake", outline, "--size", "14", "-o", "mono.bdf"}, dir.path());
+    ASSERT_EQ(run.code, 0) << run.err;
+    velto_font *baked = velto_font_load((dir.path() + "/mono.bdf").c_str());
+    velto_font *rendered = velto_font_load_outline(outline.c_str(), 14);
+    ASSERT_NE(baked, nullptr) << velto_last_error();
+    ASSERT_NE(rendered, nullptr) << velto_last_error();
+    const char *text = "Zo\xc3\xab Stra\xc3\x9f" "e \xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1 {}[]|_gjpqy @#%";
+    vt::Canvas a = vt::make_canvas(400, 40), b = vt::make_canvas(400, 40);
+    EXPECT_EQ(velto_font_draw(a.get(), baked, text, 3, 3, 2, velto_color{255, 255, 255, 255}),
+              velto_font_draw(b.get(), rendered, text, 3, 3, 2, velto_color{255, 255, 255, 255}));
+    EXPECT_EQ(velto_canvas_compare(a.get(), b.get(), nullptr), 0);
+    velto_font_metrics mb{}, mr{};
+    velto_font_get_metrics(baked, &mb);
+    velto_font_get_metrics(rendered, &mr);
+    EXPECT_EQ(mb.glyph_count, mr.glyph_count);
+    EXPECT_EQ(mb.line_height, mr.line_height);
+    velto_font_destroy(baked);
+    velto_font_destroy(rendered);
+
+    std::FILE *f = std::fopen((dir.path() + "/mono.bdf").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char head[512] = {};
+    const std::size_t n = std::fread(head, 1, sizeof head - 1, f);
+    std::fclose(f);
+    EXPECT_TRUE(contains(std::string(head, n), "COMMENT DejaVu Sans Mono 14px TrueType outline, FreeType ")) << head;
 }
