@@ -608,6 +608,15 @@ VELTO_API int velto_widget_hit(const velto_widget *widget, int x, int y);
  * text, a kind without a text (panel, toggle, slider, progress, separator, card, spinner, rating, stepper, badge,
  * bars) or out of memory (the old text kept). */
 VELTO_API int velto_widget_set_text(velto_widget *widget, const char *text);
+/** Draws the widget's texts in font; NULL (or velto_font_builtin()) gives back the built-in 5x7 text with exactly its
+ * old pixels. A line the recipe centres in a box of height h from row y (its 5x7 top at y + (h - 7) / 2) has its top
+ * at y + (h - line_height) / 2; fixed tops (a window's title, a checkbox's or radio's label, a tooltip's text, an
+ * avatar's initials) stay; widths that centre a text, fit a label, checkbox, radio or tooltip to its text and size a
+ * badge's pill are velto_font_text_width at scale 1. A label's, checkbox's, radio's and tooltip's width is fitted
+ * again, as velto_widget_set_text fits it. A textbox's, dropdown's and search field's text is cut to the field inside
+ * its one-pixel border. The font is kept by pointer, not copied: it must outlive every draw, bounds and hit of the
+ * widget. 0, or -1 for a NULL widget. */
+VELTO_API int velto_widget_set_font(velto_widget *widget, const velto_font *font);
 /** @} */
 
 /** @} */

@@ -391,6 +391,7 @@ private:
 /* ---- widgets --------------------------------------------------------- */
 
 class Widget;
+class Font;
 
 /** How the widget factories pass C++ values to the C constructors. */
 namespace detail {
@@ -513,6 +514,13 @@ public:
     /** Replaces the widget's text with a copy (velto_widget_set_text); false for a kind without a text, an empty Widget
      * or out of memory, the old text kept. */
     bool set_text(std::string_view text) { return velto_widget_set_text(w_, std::string(text).c_str()) == 0; }
+    /** Draws the widget's texts in font (velto_widget_set_font; an empty Font or the built-in one: the 5x7 text);
+     * false if empty. The widget keeps a pointer to the font: it must outlive the widget's draws. */
+    inline bool set_font(const Font &font);
+    /** A temporary font is refused: the widget keeps a pointer to it. */
+    bool set_font(const Font &&font) = delete;
+    /** Draws the texts in the built-in 5x7 font again; false if empty. */
+    bool clear_font() { return velto_widget_set_font(w_, nullptr) == 0; }
     /** The box every pixel draw() may write lies in (velto_widget_bounds); empty if empty or out of memory. */
     std::optional<Box> bounds() const {
         Box box;
@@ -771,6 +779,8 @@ private:
     velto_font *f_ = nullptr;
     bool builtin_ = false;
 };
+
+inline bool Widget::set_font(const Font &font) { return velto_widget_set_font(w_, font.get()) == 0; }
 
 /** True for a built-in icon name, exact and case-sensitive (velto_icon_exists). */
 inline bool icon_exists(std::string_view name) { return velto_icon_exists(std::string(name).c_str()) != 0; }

@@ -66,3 +66,23 @@ def test_text_in_a_box_wraps_and_measures():
     assert canvas.pixel_get(39, 39) == (0, 0, 0, 255)  # nothing outside the box
     with pytest.raises(ValueError, match="align"):
         builtin.draw_box(canvas, "x", 0, 0, 9, 9, (1, 2, 3), align="middle")
+
+
+def test_a_widget_holds_the_font_it_draws_in():
+    from veltosdk import Theme, Widget
+    canvas, theme = Canvas(60, 30), Theme.dark()
+    label = Widget.label(canvas, theme, "ab", 2, 3)
+    label.set_font(Font.builtin())
+    assert label.bounds == (2, 3, 11, 7)
+    if os.path.exists(FIXED):
+        font = Font.load(FIXED)
+        width = font.width("ab")
+        label.set_font(font)
+        del font
+        gc.collect()  # the label keeps it
+        assert label.bounds == (2, 3, width, 13)
+        label.draw()
+    label.set_font(None)
+    assert label.bounds == (2, 3, 11, 7)
+    with pytest.raises(TypeError):
+        label.set_font("6x13")

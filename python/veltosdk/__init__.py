@@ -674,6 +674,13 @@ class Widget(_Record):
         _check(_c.velto_widget_set_text(self._h, _text(text, "Widget.set_text: text", none=True)),
                "velto_widget_set_text")
 
+    def set_font(self, font):
+        """Draws the widget's texts in font; None (or Font.builtin()) gives back the 5x7 text. The widget holds
+        the font while it uses it."""
+        _check(_c.velto_widget_set_font(self._h, _record(font, Font, "Widget.set_font: font", none=True)),
+               "velto_widget_set_font")
+        self._font = font
+
     def draw(self):
         _c.velto_widget_draw(self._h)
 

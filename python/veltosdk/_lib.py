@@ -141,6 +141,7 @@ _FUNCTIONS = {
     "velto_widget_bounds": (_int, [c_widget_p] + [ctypes.POINTER(_int)] * 4),
     "velto_widget_hit": (_int, [c_widget_p, _int, _int]),
     "velto_widget_set_text": (_int, [c_widget_p, _str]),
+    "velto_widget_set_font": (_int, [c_widget_p, c_font_p]),
     "velto_scene_parse": (c_scene_p, [_str]),
     "velto_scene_load": (c_scene_p, [_str]),
     "velto_scene_destroy": (None, [c_scene_p]),

@@ -37,6 +37,11 @@ public:
     virtual void icon(const char *name, Coord x, Coord y, Coord size, velto_color c) = 0;
     // A BMP picture from the resource folder, as velto_icon_draw_bitmap draws it.
     virtual void bitmap(const char *name, Coord x, Coord y) = 0;
+    // A line of text in a loaded font with its top at (x, y), as velto_font_draw draws it at scale 1.
+    virtual void font_text(const velto_font *f, const char *s, Coord x, Coord y, velto_color c) = 0;
+    // font_text with only the pixels inside the w x h box at (bx, by) set; nothing when w or h < 1.
+    virtual void font_text_in(const velto_font *f, const char *s, Coord x, Coord y, Coord bx, Coord by, Coord bw,
+                              Coord bh, velto_color c) = 0;
 };
 
 // The pen that paints on a canvas. Each step sets exactly the pixels of the
@@ -58,6 +63,9 @@ public:
     void text(const char *text, Coord x, Coord y, velto_color c) override;
     void icon(const char *name, Coord x, Coord y, Coord size, velto_color c) override;
     void bitmap(const char *name, Coord x, Coord y) override;
+    void font_text(const velto_font *f, const char *s, Coord x, Coord y, velto_color c) override;
+    void font_text_in(const velto_font *f, const char *s, Coord x, Coord y, Coord bx, Coord by, Coord bw, Coord bh,
+                      velto_color c) override;
 
 private:
     velto_canvas *canvas_;

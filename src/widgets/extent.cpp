@@ -11,7 +11,10 @@
 #include "icons/icons.h"
 #include "core/byte_source.h"
 #include "raster/bmp_read.h"
+#include "raster/canvas.h"
 #include "raster/font.h"
+#include "text/font.h"
+#include "text/walk.h"
 
 namespace velto {
 namespace widgets {
@@ -34,6 +37,31 @@ void Extent::add_span(Coord x0, Coord y0, Coord x1, Coord y1) {
 }
 
 void Extent::add_text(std::string_view text, Coord x, Coord y) { add_box(x, y, text_width(text.size()), kGlyphHeight); }
+
+void Extent::add_font_text(const velto_font *f, const char *s, Coord x, Coord y) {
+    if (f == nullptr || s == nullptr) return;
+    Coord lines = 1;
+    for (const char *c = s; *c != 0; ++c)
+        if (*c == '\n') ++lines;
+    add_box(x, y, velto_font_text_width(f, s, 1), lines * (Coord{f->ascent} + f->descent));
+    // Every glyph the draw may place anywhere on an int canvas.
+    const ClipBox everywhere{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    text::walk(f, s, x, y, 1, everywhere, [this](const text::Placed &placed, int64_t origin, int64_t baseline) {
+        const text::Glyph &g = *placed.glyph;
+        add_box(origin + g.bx, baseline - (Coord{g.by} + g.bh), g.bw, g.bh);
+    });
+}
+
+void Extent::add_font_text_in(const velto_font *f, const char *s, Coord x, Coord y, Coord cx, Coord cy, Coord cw,
+                              Coord ch) {
+    if (cw < 1 || ch < 1) return;
+    Extent text;
+    text.add_font_text(f, s, x, y);
+    if (text.empty()) return;
+    const Coord l = std::max(text.left, cx), t = std::max(text.top, cy);
+    const Coord r = std::min(text.right, cx + cw - 1), b = std::min(text.bottom, cy + ch - 1);
+    if (l <= r && t <= b) add_span(l, t, r, b);
+}
 
 void Extent::add_triangle(Coord x0, Coord y0, Coord x1, Coord y1, Coord x2, Coord y2) {
     add_span(std::min({x0, x1, x2}), std::min({y0, y1, y2}), std::max({x0, x1, x2}), std::max({y0, y1, y2}));

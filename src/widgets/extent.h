@@ -33,6 +33,13 @@ public:
     }
     // A line of text: its cells' columns and the font's rows.
     void add_text(std::string_view text, Coord x, Coord y);
+    // A text in a loaded font with its top at (x, y): its advance box (the
+    // widest line by the lines' height) and the bitmap box of every glyph,
+    // which may reach past it; with a clip box (cx, cy, cw, ch), only the part
+    // inside it.
+    void add_font_text(const velto_font *f, const char *s, Coord x, Coord y);
+    void add_font_text_in(const velto_font *f, const char *s, Coord x, Coord y, Coord cx, Coord cy, Coord cw,
+                          Coord ch);
     void add_triangle(Coord x0, Coord y0, Coord x1, Coord y1, Coord x2, Coord y2);
     // A built-in icon as the canvas pen draws it: its square and whatever
     // its recipe paints past it (an unknown name paints the square's outline).
@@ -52,6 +59,13 @@ public:
     void text(const char *text, Coord x, Coord y, velto_color) override { add_text(text, x, y); }
     void icon(const char *name, Coord x, Coord y, Coord size, velto_color) override { add_icon(name, x, y, size); }
     void bitmap(const char *name, Coord x, Coord y) override { add_picture(name, x, y); }
+    void font_text(const velto_font *f, const char *s, Coord x, Coord y, velto_color) override {
+        add_font_text(f, s, x, y);
+    }
+    void font_text_in(const velto_font *f, const char *s, Coord x, Coord y, Coord bx, Coord by, Coord bw, Coord bh,
+                      velto_color) override {
+        add_font_text_in(f, s, x, y, bx, by, bw, bh);
+    }
 };
 
 }  // namespace widgets

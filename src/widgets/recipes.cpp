@@ -69,13 +69,13 @@ void Recipe::panel() const {
 }
 
 // label: plain text; w and h are not used.
-void Recipe::label_text() const { p.text(label, x, y, t.text); }
+void Recipe::label_text() const { text(label, {x, y}, t.text); }
 
 // button: a box whose fill follows hover, the label centred both ways.
 void Recipe::button() const {
     p.fill_rect(x, y, w, h, hover ? t.button_hover : t.button);
     p.rect(x, y, w, h, t.border);
-    p.text(label, centred_left(x, w, tw(label)), centred_text_top(y, h), t.button_text);
+    text(label, centred_at(x, w, label), t.button_text);
 }
 
 // toggle: a plain rectangular track and a round knob at the left (off)
@@ -123,7 +123,7 @@ void Recipe::progress() const {
 void Recipe::textbox() const {
     p.fill_rect(x, y, w, h, t.surface);
     p.rect(x, y, w, h, hover ? t.accent : t.border);
-    text(label, line_at(3), t.text);
+    field_text(label, line_at(3), t.text);
 }
 
 // icon: the built-in icon named by label, inset by one pixel when
@@ -160,7 +160,7 @@ void Recipe::radio() const {
 void Recipe::dropdown() const {
     p.fill_rect(x, y, w, h, t.surface);
     p.rect(x, y, w, h, active ? t.accent : t.border);
-    text(label, line_at(3), t.text);
+    field_text(label, line_at(3), t.text);
     const Coord cy = mid();
     p.fill_triangle(x + w - 10, cy - 3, x + w - 4, cy - 3, x + w - 7, cy + 2, t.text);
 }
@@ -206,7 +206,7 @@ void Recipe::stepper() const {
     p.fill_rect(rx - 3, cy - 1, 7, 2, t.text);  // plus
     p.fill_rect(rx - 1, cy - 3, 2, 7, t.text);
     const NumberText s(amount);
-    p.text(s.s, centred_left(x + h, w - 2 * h, tw(s.s)), centred_text_top(y, h), t.text);
+    text(s.s, centred_at(x + h, w - 2 * h, s.s), t.text);
 }
 
 // tabs: equal cells, one per "|"-separated item; the cell at amount
@@ -220,7 +220,7 @@ void Recipe::tabs() const {
             p.fill_rect(cx, y, cw, 2, t.accent);
         }
         p.rect(cx, y, cw, h, t.border);
-        p.text(title.c_str(), centred_left(cx, cw, tw(title)), centred_text_top(y, h), chosen ? t.accent : t.text);
+        text(title.c_str(), centred_at(cx, cw, title.c_str()), chosen ? t.accent : t.text);
     });
 }
 
@@ -230,14 +230,14 @@ void Recipe::avatar() const {
     const Coord r = avatar_r(), cx = x + r, cy = y + r;
     p.fill_circle(cx, cy, r, t.accent);
     p.circle(cx, cy, r, t.border);
-    p.text(label, cx - 2, cy - 3, t.background);
+    text(label, {cx - 2, cy - 3}, t.background);
 }
 
 // badge: an accent pill as long as the number amount, which it holds
 // in the background colour; the stored w is not used.
 void Recipe::badge() const {
     const NumberText s(amount);
-    const Coord n = tw(s.s);
+    const Coord n = width_of(s.s);
     p.fill_circle(x + 5, mid(), kBadgeEnd, t.accent);      // left end
     p.fill_rect(x + 4, y + 1, n, h - 2, t.accent);         // body
     p.fill_circle(x + n + 3, mid(), kBadgeEnd, t.accent);  // right end
@@ -276,7 +276,7 @@ void Recipe::menu() const {
             p.fill_rect(ix, y, iw, h, t.button_hover);
             p.fill_rect(ix, y + h - 2, iw, 2, t.accent);
         }
-        p.text(title.c_str(), centred_left(ix, iw, tw(title)), centred_text_top(y, h), t.text);
+        text(title.c_str(), centred_at(ix, iw, title.c_str()), t.text);
     });
 }
 
@@ -300,7 +300,7 @@ void Recipe::search() const {
     p.fill_rect(x, y, w, h, t.surface);
     p.rect(x, y, w, h, active ? t.accent : t.border);
     p.icon("search", x + 2, y + 2, h - 4, t.border);
-    text(label, line_at(h + 2), t.text);
+    field_text(label, line_at(h + 2), t.text);
 }
 
 // tooltip: a box h - 2 high with a pointer below its middle reaching

@@ -17,6 +17,7 @@
 
 #include "raster/font.h"
 #include "raster/pen.h"
+#include "text/font.h"
 #include "widgets/widget.h"
 
 namespace velto {
@@ -44,6 +45,12 @@ struct At {
     Coord x, y;
 };
 
+// A loaded font the widget's texts are drawn in; null for the built-in 5x7
+// text, which keeps its own steps and numbers.
+inline const velto_font *loaded_font(const velto_widget &wd) {
+    return wd.font != nullptr && !wd.font->builtin ? wd.font : nullptr;
+}
+
 // A widget's record as the recipes name its fields, and the positions that
 // its steps and its box share.
 struct Shape {
@@ -54,6 +61,7 @@ struct Shape {
     const char *const label;
     const std::string &icon_name;
     const std::vector<double> &data;
+    const velto_font *const font;  // see loaded_font
 
     explicit Shape(const velto_widget &wd)
         : x(wd.x),
@@ -66,11 +74,25 @@ struct Shape {
           value(wd.value),
           label(wd.label.c_str()),
           icon_name(wd.icon),
-          data(wd.data) {}
+          data(wd.data),
+          font(loaded_font(wd)) {}
 
     Coord mid() const { return y + h / 2; }  // the middle row
+    // The width of a text: 6n - 1 in the 5x7 font, the sum of advances of
+    // its widest line in a loaded font.
+    Coord width_of(const char *s) const { return font != nullptr ? velto_font_text_width(font, s, 1) : tw(s); }
+    // The top row of one line of text centred in height rows from top: the
+    // 5x7 glyph's 7 rows, or a loaded font's line height.
+    Coord line_top(Coord top, Coord height) const {
+        if (font == nullptr) return centred_text_top(top, height);
+        return top + (height - (Coord{font->ascent} + font->descent)) / 2;
+    }
     // One line of text centred in the widget's height, left starting at x + inset.
-    At line_at(Coord inset) const { return {x + inset, centred_text_top(y, h)}; }
+    At line_at(Coord inset) const { return {x + inset, line_top(y, h)}; }
+    // A text centred both ways in the cell of width cw from column cx, the widget's rows.
+    At centred_at(Coord cx, Coord cw, const char *s) const {
+        return {centred_left(cx, cw, width_of(s)), line_top(y, h)};
+    }
     At window_title_at() const { return {x + 4, y + 3}; }
     At mark_text_at() const { return {x + kMarkTextLeft, y + 1}; }  // checkbox, radio
     At tooltip_text_at() const { return {x + kTooltipInset, y + 2}; }
@@ -158,7 +180,20 @@ private:
     const bool all_states;
     mutable bool complete_ = true;
 
-    void text(const char *s, At at, velto_color c) const { p.text(s, at.x, at.y, c); }
+    void text(const char *s, At at, velto_color c) const {
+        if (font != nullptr)
+            p.font_text(font, s, at.x, at.y, c);
+        else
+            p.text(s, at.x, at.y, c);
+    }
+    // A field's text: in a loaded font cut to the field inside its border,
+    // so that a long text stays in the field; 5x7 text as it always was.
+    void field_text(const char *s, At at, velto_color c) const {
+        if (font != nullptr)
+            p.font_text_in(font, s, at.x, at.y, x + 1, y + 1, w - 2, h - 2, c);
+        else
+            p.text(s, at.x, at.y, c);
+    }
     // The equal cells of tabs and menus, one per "|"-separated piece of
     // the label (defined beside the two recipes).
     template <typename Step>

@@ -11,6 +11,7 @@
 #include "core/error.h"
 #include "raster/pen.h"
 #include "widgets/kinds.h"
+#include "widgets/recipes.h"
 #include "widgets/widget.h"
 
 namespace {
@@ -28,17 +29,20 @@ double clamp_value(double v) {
 
 int flag(int v) { return v != 0 ? 1 : 0; }
 
-// The stored text's width in the 5x7 font plus extra, saturated at INT_MAX
-// for texts too long to measure in an int.
-int text_width_plus(const std::string &text, int extra) {
-    const int64_t w = int64_t{velto_text_width(text.c_str())} + extra;
+// The stored text's width in the widget's font (the 5x7 one without a
+// loaded font) plus extra, saturated at INT_MAX for texts too long to
+// measure in an int.
+int text_width_plus(const velto_widget &wd, int extra) {
+    const velto_font *font = velto::widgets::loaded_font(wd);
+    const char *text = wd.label.c_str();
+    const int64_t w = int64_t{font != nullptr ? velto_font_text_width(font, text, 1) : velto_text_width(text)} + extra;
     return w > INT_MAX ? INT_MAX : static_cast<int>(w);
 }
 
 // The width of the kinds whose width follows their text, from the stored
 // text; the stored width for the others.
 int fitted_width(const Kind &k, const velto_widget &w) {
-    return k.fit == velto::widgets::kNoFit ? w.w : text_width_plus(w.label, k.fit);
+    return k.fit == velto::widgets::kNoFit ? w.w : text_width_plus(w, k.fit);
 }
 
 // The kind as an index into the table, read without assuming that the
@@ -333,6 +337,16 @@ VELTO_API int velto_widget_set_text(velto_widget *widget, const char *text) {
         return -1;
     }
     widget->w = fitted_width(*k, *widget);
+    return 0;
+}
+
+VELTO_API int velto_widget_set_font(velto_widget *widget, const velto_font *font) {
+    if (widget == nullptr) {
+        core_set_error("velto_widget_set_font: widget is NULL");
+        return -1;
+    }
+    widget->font = font;
+    if (const Kind *k = velto::widgets::find_kind(static_cast<int>(widget->kind))) widget->w = fitted_width(*k, *widget);
     return 0;
 }
 

@@ -21,6 +21,7 @@ struct velto_widget {
     int amount = 0;            // stored as given
     double value = 0;          // within [0, 1]
     std::vector<double> data;  // stored as given
+    const velto_font *font = nullptr;  // borrowed; null or the built-in font: the 5x7 text
 };
 
 namespace velto {

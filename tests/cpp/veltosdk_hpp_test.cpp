@@ -574,3 +574,25 @@ TEST(Fonts, TheBuiltinIsShownNotOwnedAndLoadsSayWhyTheyFail) {
     EXPECT_FALSE(empty.metrics());
     EXPECT_EQ(empty.info(), std::string_view());
 }
+
+TEST(Fonts, AWidgetDrawsItsTextsInTheFontItIsGiven) {
+    velto::Canvas c = make(60, 30);
+    const velto::Theme theme = velto::Theme::dark();
+    auto label = velto::Widget::label(c, theme, "ab", 2, 3);
+    ASSERT_TRUE(label);
+    const velto::Font builtin = velto::Font::builtin();
+    EXPECT_TRUE(label->set_font(builtin));  // the 5x7 text as before
+    EXPECT_EQ(label->bounds(), std::make_optional(velto::Box{2, 3, 11, 7}));
+    const char *fixed = "/usr/share/fonts/X11/misc/6x13.pcf.gz";
+    if (access(fixed, R_OK) == 0) {
+        const auto font = velto::Font::load(fixed);
+        ASSERT_TRUE(font);
+        EXPECT_TRUE(label->set_font(*font));
+        EXPECT_EQ(label->bounds(), std::make_optional(velto::Box{2, 3, font->width("ab"), 13}));
+        EXPECT_TRUE(label->clear_font());
+    }
+    EXPECT_EQ(label->bounds(), std::make_optional(velto::Box{2, 3, 11, 7}));
+    velto::Widget empty;
+    EXPECT_FALSE(empty.set_font(builtin));
+    EXPECT_FALSE(empty.clear_font());
+}

@@ -40,11 +40,18 @@ public:
     void text(const char *t, Coord x, Coord y, velto_color c) override { add("text", {x, y}, c, t); }
     void icon(const char *name, Coord x, Coord y, Coord s, velto_color c) override { add("icon", {x, y, s}, c, name); }
     void bitmap(const char *name, Coord x, Coord y) override { add("bitmap", {x, y}, {0, 0, 0, 0}, name); }
+    void font_text(const velto_font *, const char *t, Coord x, Coord y, velto_color c) override {
+        add("font_text", {x, y}, c, t);
+    }
+    void font_text_in(const velto_font *, const char *t, Coord x, Coord y, Coord bx, Coord by, Coord bw, Coord bh,
+                      velto_color c) override {
+        add("font_text_in", {x, y, bx, by, bw, bh}, c, t);
+    }
 
     // One call, e.g. text("ab", 35, 17, button_text).
     std::string str(const Call &c) const {
         std::string out = c.op + "(";
-        if (c.op == "text" || c.op == "icon" || c.op == "bitmap") out += "\"" + c.text + "\", ";
+        if (c.op == "text" || c.op == "font_text" || c.op == "font_text_in" || c.op == "icon" || c.op == "bitmap") out += "\"" + c.text + "\", ";
         for (Coord a : c.args) out += std::to_string(a) + ", ";
         if (c.op != "bitmap") out += name_color_(c.color) + ", ";
         out.resize(out.size() - 2);

@@ -150,6 +150,27 @@ TEST_F(WidgetBounds, EveryPaintedPixelLiesInsideTheBox) {
     }
 }
 
+// The same in a misc-fixed font, whose lines are 13 rows high and whose
+// glyphs reach below the 5x7 rows; skipped where the font is missing.
+TEST_F(WidgetBounds, EveryPixelPaintedInALoadedFontLiesInsideTheBox) {
+    const char *path = "/usr/share/fonts/X11/misc/6x13.pcf.gz";
+    if (!vt::exists(path)) GTEST_SKIP() << "no " << path;
+    velto_font *font = velto_font_load(path);
+    ASSERT_NE(font, nullptr) << velto_last_error();
+    for (uint32_t kind = 0; kind < 28; ++kind) {
+        for (int trial = 0; trial < 60; ++trial) {
+            Widget wd = random_widget(kind);
+            ASSERT_NE(wd, nullptr);
+            ASSERT_EQ(velto_widget_set_font(wd.get(), font), 0);
+            std::pair<int, int> outside{-1, -1};
+            draw(wd.get(), &outside);
+            ASSERT_EQ(outside.first, -1) << "kind " << kind << " trial " << trial << ": pixel (" << outside.first
+                                         << ", " << outside.second << ") outside " << bounds(wd.get());
+        }
+    }
+    velto_font_destroy(font);
+}
+
 // Where the recipe paints the edges of its box in the usual case, the box
 // is what it paints: in the constructed state, or, for the kinds whose paint
 // moves with the state, over every state (a slider's knob at both ends, a

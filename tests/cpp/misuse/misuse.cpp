@@ -8,6 +8,8 @@ void uses() {
 #if MISUSE == 0
     auto button = velto::Widget::button(*canvas, theme, "OK", 1, 1, 20, 10);
     auto view = canvas->view(0, 0, 5, 5);
+    const velto::Font font = velto::Font::builtin();
+    button->set_font(font);
 #elif MISUSE == 1
     auto button = velto::Widget::button(*canvas, velto::Theme::dark(), "OK", 1, 1, 20, 10);
 #elif MISUSE == 2
@@ -16,5 +18,8 @@ void uses() {
     auto view = std::move(*canvas).view(0, 0, 5, 5);
 #elif MISUSE == 4
     auto label = velto::Widget::label(*canvas, std::move(theme), "x", 0, 0);
+#elif MISUSE == 5
+    auto label = velto::Widget::label(*canvas, theme, "x", 0, 0);
+    label->set_font(velto::Font::builtin());
 #endif
 }
