@@ -45,12 +45,18 @@ int fitted_width(const Kind &k, const velto_widget &w) {
     return k.fit == velto::widgets::kNoFit ? w.w : text_width_plus(w, k.fit);
 }
 
-// The kind as an index into the table, read without assuming that the
-// caller's value is one of the enumeration's: C callers may pass any int.
-int kind_index(const velto_widget_kind &kind) {
+// The kind's value as the caller passed it, read without assuming that it
+// is one of the enumeration's: C callers may pass any int.
+int raw_kind(const velto_widget_kind &kind) {
     static_assert(sizeof(velto_widget_kind) == sizeof(int), "the kind travels as an int");
     int v;
     std::memcpy(&v, &kind, sizeof v);
+    return v;
+}
+
+// The kind as an index into the table, or -1 when it is no kind.
+int kind_index(const velto_widget_kind &kind) {
+    const int v = raw_kind(kind);
     return v >= 0 && v < velto::widgets::kKindCount ? v : -1;
 }
 
@@ -418,9 +424,8 @@ VELTO_API velto_widget *velto_widget_create(velto_canvas *canvas, const velto_th
     const int index = kind_index(kind);
     const Kind *k = velto::widgets::find_kind(index);
     if (k == nullptr) {
-        int v;
-        std::memcpy(&v, &kind, sizeof v);
-        core_set_error("velto_widget_create: %d is no widget kind (0 to %d)", v, velto::widgets::kKindCount - 1);
+        core_set_error("velto_widget_create: %d is no widget kind (0 to %d)", raw_kind(kind),
+                       velto::widgets::kKindCount - 1);
         return nullptr;
     }
     if (count != k->param_count) {
