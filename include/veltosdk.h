@@ -675,6 +675,155 @@ VELTO_API int  velto_scene_get_active(const velto_scene *scene, int index);     
 
 /** @} */
 
+/* ---- screens --------------------------------------------------------- */
+
+/** @defgroup screens Screens
+ *
+ * Widgets that answer input: a screen owns its widgets, follows the pointer,
+ * the keys and typed text, keeps the focus, queues what happened as events,
+ * and repaints only what changed. After any input and render the canvas
+ * holds exactly the pixels a full repaint of the current state gives, with
+ * no second frame in memory (docs/screens.md).
+ * @{ */
+
+/** A rectangle of pixels: columns x to x + w - 1, rows y to y + h - 1. */
+typedef struct velto_rect {
+    int x; /**< the left column */
+    int y; /**< the top row */
+    int w; /**< the width in pixels */
+    int h; /**< the height in pixels */
+} velto_rect;
+
+/** A screen: widgets on one canvas, their input, focus and repainting. */
+typedef struct velto_screen velto_screen;
+
+/** The keys velto_screen_key takes. */
+enum {
+    VELTO_KEY_TAB = 1,   /**< focus to the next focusable widget */
+    VELTO_KEY_BACKTAB,   /**< focus to the previous one */
+    VELTO_KEY_ENTER,     /**< the focused widget clicked */
+    VELTO_KEY_SPACE,     /**< the focused widget clicked (a text field takes its space as typed text) */
+    VELTO_KEY_ESCAPE,    /**< an open dropdown closed, else the focus cleared */
+    VELTO_KEY_LEFT,      /**< a step down or back, the caret one codepoint left */
+    VELTO_KEY_RIGHT,     /**< a step up or on, the caret one codepoint right */
+    VELTO_KEY_UP,        /**< a step up, the previous radio or list item */
+    VELTO_KEY_DOWN,      /**< a step down, the next radio or list item */
+    VELTO_KEY_HOME,      /**< the first item, the lowest value, the caret to the start */
+    VELTO_KEY_END,       /**< the last item, the highest value, the caret to the end */
+    VELTO_KEY_BACKSPACE, /**< the codepoint before the caret deleted */
+    VELTO_KEY_DELETE     /**< the codepoint after the caret deleted */
+};
+
+/** What velto_screen_poll gives: kind (VELTO_EVENT_*), the widget's index, and per kind a value and an index
+ * (docs/screens.md, "Events"). */
+typedef struct velto_event {
+    int kind;     /**< VELTO_EVENT_CLICK, VELTO_EVENT_CHANGE or VELTO_EVENT_FOCUS */
+    int widget;   /**< the widget's index (for FOCUS the focused one, -1 for none) */
+    double value; /**< the widget's value, amount or state after the event */
+    int index;    /**< the item, the caret, or for FOCUS the widget focused before */
+} velto_event;
+
+/** The kinds of events. */
+enum {
+    VELTO_EVENT_CLICK = 1,  /**< a press and a release inside one widget, Enter or Space on the focused one */
+    VELTO_EVENT_CHANGE = 2, /**< a widget's value, amount, selection, open state or text changed */
+    VELTO_EVENT_FOCUS = 3   /**< the focus moved: widget is the focused one (-1 for none), index the one before */
+};
+
+/** An empty screen over canvas, in the colours of theme (kept by pointer: it must outlive the screen): the first
+ * render clears the canvas with the theme's background. NULL, with a reason, for NULL or out of memory. */
+VELTO_API velto_screen *velto_screen_create(velto_canvas *canvas, const velto_theme *theme);
+/** A live screen of the scene on canvas, which must be the scene's size: the scene's widgets (numbered as the scene
+ * numbers them) answer input, and the rest of the scene is painted under and between them in document order. The
+ * screen keeps what it needs of the scene, which may be destroyed after. NULL, with a reason, for NULL, a canvas of
+ * another size, a scene over its budget, out of memory, or a kit built without scenes. */
+VELTO_API velto_screen *velto_scene_screen(velto_scene *scene, velto_canvas *canvas);
+/** Frees the screen and the widgets it took; NULL is ignored. */
+VELTO_API void velto_screen_destroy(velto_screen *screen);
+/** The screen takes the widget, which must be made on the screen's canvas, and paints it over everything added
+ * before; it is destroyed with the screen. id (copied; NULL for none) names it for velto_screen_find. The widget's
+ * index (0 for the first), or -1, with a reason, for NULL, a widget of another canvas, one the screen has already,
+ * or out of memory (the widget then stays the caller's). */
+VELTO_API int velto_screen_add(velto_screen *screen, velto_widget *widget, const char *id);
+/** The index of the widget named id; -1 for none or NULL. */
+VELTO_API int velto_screen_find(const velto_screen *screen, const char *id);
+/** The screen's widget index (still the screen's: not to be destroyed); NULL out of range. Its setters may be
+ * called: the next render repaints what they changed. */
+VELTO_API velto_widget *velto_screen_widget(velto_screen *screen, int index);
+/** The number of widgets; 0 for NULL. */
+VELTO_API int velto_screen_widget_count(const velto_screen *screen);
+
+/** The pointer at (x, y) with its button down (not 0) or up: hover follows the topmost widget under it, a press
+ * focuses and presses, a release inside the pressed widget clicks, a pressed slider follows it. The number of
+ * events it queued, or -1 for NULL. */
+VELTO_API int velto_screen_pointer(velto_screen *screen, int x, int y, int down);
+/** A key (VELTO_KEY_*) for the screen and its focused widget. The number of events it queued, or -1 for NULL or a
+ * value that is no key. */
+VELTO_API int velto_screen_key(velto_screen *screen, int key);
+/** Text typed into the focused text or search field, inserted at its caret: each ill-formed UTF-8 subpart as
+ * U+FFFD, control characters left out. The number of events it queued (0 when no field has the focus), or -1 for
+ * NULL or a field text that would pass 65536 bytes (nothing inserted). */
+VELTO_API int velto_screen_text(velto_screen *screen, const char *utf8);
+/** The oldest queued event into *event and 1, or 0 when none is left (or for NULL). The queue keeps the newest
+ * 65536 events. */
+VELTO_API int velto_screen_poll(velto_screen *screen, velto_event *event);
+/** The index of the focused widget, or -1 for none or NULL. */
+VELTO_API int velto_screen_focus(const velto_screen *screen);
+/** Focuses widget index (-1: none), queueing a FOCUS event when it moves; 0, or -1 for NULL or an index that is
+ * out of range or not focusable (docs/screens.md). */
+VELTO_API int velto_screen_set_focus(velto_screen *screen, int index);
+
+/** Repaints what changed since the last render (everything at the first) and writes at most max rectangles into
+ * dirty that together hold every pixel that changed, merged when more would be needed. Their number, 0 when nothing
+ * changed, or -1 for NULL, dirty NULL, max < 1 or out of memory. */
+VELTO_API int velto_screen_render(velto_screen *screen, velto_rect *dirty, int max);
+/** Marks area (cut to the canvas; NULL: all of it) to be repainted by the next render. */
+VELTO_API void velto_screen_invalidate(velto_screen *screen, const velto_rect *area);
+
+/** Plays an event script, a JSON array of steps ({"pointer": [x, y], "down": true}, {"key": "tab"},
+ * {"text": "é"}; docs/screens.md, "Event scripts"), step by step as the calls above. The number of events it
+ * queued, or -1 with the reason as scenes give it ("3:12 [2].key: unknown key \"tabb\""), nothing played, for a
+ * script that does not read. */
+VELTO_API int velto_screen_play(velto_screen *screen, const char *json);
+
+/** @} */
+
+/* ---- display formats ------------------------------------------------- */
+
+/** @defgroup formats Display formats
+ *
+ * A canvas's pixels packed into the bytes a display takes.
+ * @{ */
+
+/** The formats velto_canvas_pack writes (r, g, b, a: a pixel's bytes). */
+enum {
+    VELTO_FORMAT_RGB565 = 1,   /**< 16-bit words, little-endian: r >> 3 in bits 11-15, g >> 2 in 5-10, b >> 3 in 0-4 */
+    VELTO_FORMAT_RGB565_BE,    /**< the same words big-endian, as SPI displays take them */
+    VELTO_FORMAT_BGR565,       /**< RGB565 with the b and r fields exchanged */
+    VELTO_FORMAT_RGB888,       /**< bytes r, g, b */
+    VELTO_FORMAT_BGR888,       /**< bytes b, g, r */
+    VELTO_FORMAT_XRGB8888,     /**< bytes b, g, r, 255 */
+    VELTO_FORMAT_ARGB8888,     /**< bytes b, g, r, a */
+    VELTO_FORMAT_RGB332,       /**< one byte: (r >> 5) << 5 | (g >> 5) << 2 | b >> 6 */
+    VELTO_FORMAT_GRAY8,        /**< one byte: (77r + 150g + 29b + 128) >> 8 */
+    VELTO_FORMAT_MONO1,        /**< one bit, 1 where GRAY8 >= 128; rows start on a byte, the leftmost pixel in the
+                                    highest bit */
+    VELTO_FORMAT_MONO1_PAGES   /**< pages of 8 rows: pixel (x, y) of the area is bit y % 8 (the lowest on top) of
+                                    byte (y / 8) * dst_stride + x */
+};
+
+/** Packs area of the canvas (NULL: all of it) into dst in format, dst_stride bytes from one row (for
+ * VELTO_FORMAT_MONO1_PAGES one page row) to the next. 0, or -1 with a reason for NULL, a format that is none, an area
+ * that is empty or leaves the canvas, a stride below velto_pack_size's, or for MONO1_PAGES an area whose top or
+ * bottom is not a multiple of 8. */
+VELTO_API int velto_canvas_pack(const velto_canvas *canvas, const velto_rect *area, int format, void *dst,
+                                size_t dst_stride);
+/** The bytes velto_canvas_pack writes for w x h pixels at the smallest stride; 0 for a format that is none, w or
+ * h < 1, or a size past size_t. */
+VELTO_API size_t velto_pack_size(int format, int w, int h);
+
+/** @} */
+
 /* ---- sound ----------------------------------------------------------- */
 
 /** @defgroup sound Sound
