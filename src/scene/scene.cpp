@@ -303,6 +303,10 @@ bool affordable(const velto_scene *scene, const char *call) {
 namespace velto {
 namespace scene {
 
+bool paint_element(const Element &e, velto_canvas *canvas, const velto_scene &scene) {
+    return paint(e, canvas, scene);
+}
+
 uint64_t paint_cost(const velto_scene &scene) {
     std::unique_ptr<velto_canvas, void (*)(velto_canvas *)> scratch(velto_canvas_create(1, 1), velto_canvas_destroy);
     if (!scratch) throw std::bad_alloc();

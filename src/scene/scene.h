@@ -129,6 +129,11 @@ std::unique_ptr<velto_scene> read_scene(std::string_view text, const std::string
 // runs out.
 uint64_t paint_cost(const velto_scene &scene);
 
+// Paints one element on canvas as velto_scene_draw paints it (a view's
+// elements on a view of canvas, a widget made from its record); false when
+// memory runs out.
+bool paint_element(const Element &e, velto_canvas *canvas, const velto_scene &scene);
+
 // How many picture files (BMP resources and loaded pictures) scenes have
 // read since the process started: a file a scene names under several
 // spellings counts once.

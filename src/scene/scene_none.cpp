@@ -1,6 +1,7 @@
 // The scene calls of a kit built without jsoncpp: no scene can be read, and
 // every call that has a failure result gives it, with the reason.
 #include "core/error.h"
+#include "screen/screen.h"
 #include "veltosdk.h"
 
 namespace {
@@ -8,6 +9,15 @@ namespace {
 void refuse(const char *call) { core_set_error("%s: the kit was built without scene support", call); }
 
 }  // namespace
+
+namespace velto {
+namespace screen {
+
+// Only scene screens have drawings of their own.
+void paint_element(const velto_screen &, const Op &, velto_canvas *) {}
+
+}  // namespace screen
+}  // namespace velto
 
 extern "C" {
 
@@ -70,6 +80,20 @@ VELTO_API int velto_scene_set_active(velto_scene *, int, int) {
 }
 
 VELTO_API int velto_scene_get_active(const velto_scene *, int) {
+    refuse(__func__);
+    return -1;
+}
+
+}  // extern "C"
+
+extern "C" {
+
+VELTO_API velto_screen *velto_scene_screen(velto_scene *, velto_canvas *) {
+    refuse(__func__);
+    return nullptr;
+}
+
+VELTO_API int velto_screen_play(velto_screen *, const char *) {
     refuse(__func__);
     return -1;
 }

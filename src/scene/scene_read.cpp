@@ -21,6 +21,7 @@
 #include "core/file_read.h"
 #include "core/state.h"
 #include "raster/bmp_read.h"
+#include "scene/json_text.h"
 #include "scene/scene.h"
 #include "theme/theme_text.h"
 #include "widgets/kinds.h"
@@ -114,7 +115,7 @@ bool hex_colour(const std::string &s, velto_color &c) {
 
 // The reason for a text jsoncpp refused, from the first of its messages
 // ("* Line 3, Column 17\n  Missing ',' or '}' in object declaration\n").
-std::string syntax_fault(const std::string &errors) {
+std::string syntax_fault(const std::string &errors, const char *document) {
     int line = 1, column = 1;
     std::sscanf(errors.c_str(), "* Line %d, Column %d", &line, &column);
     std::string what = "not valid JSON";
@@ -124,7 +125,7 @@ std::string syntax_fault(const std::string &errors) {
         const std::size_t end = errors.find('\n', start + 1);
         if (from != std::string::npos && from < end) what += ": " + errors.substr(from, end - from);
     }
-    return std::to_string(line) + ":" + std::to_string(column) + " scene: " + what;
+    return std::to_string(line) + ":" + std::to_string(column) + " " + document + ": " + what;
 }
 
 // "LINE:COLUMN" of the byte at offset of text, counted as jsoncpp counts
@@ -627,22 +628,18 @@ const char kTooLong[] = "1:1 scene: more than 16 MiB (16777216 bytes) of text";
 
 uint64_t picture_files_read() { return files_read.load(); }
 
-std::unique_ptr<velto_scene> read_scene(std::string_view text, const std::string &folder, std::string &error) {
-    if (text.size() > kMaxText) {
-        error = kTooLong;
-        return nullptr;
-    }
+bool parse_json(std::string_view &text, const char *document, Json::Value &root, std::string &error) {
     // A byte order mark does not belong to the JSON; lines and columns count
     // from after it, as an editor shows them.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     // jsoncpp's tree takes about a hundred bytes a value, whatever the text
-    // spends on it: a text of more values than a scene can use is refused
-    // before the tree is built.
+    // spends on it: a text of more values than a document can use is
+    // refused before the tree is built.
     const std::size_t over = over_values(text, kMaxValues);
     if (over != std::string_view::npos) {
-        error = position_of(text, over) + " scene: more than " + std::to_string(kMaxValues) +
+        error = position_of(text, over) + " " + document + ": more than " + std::to_string(kMaxValues) +
                 " JSON values and member names in the text";
-        return nullptr;
+        return false;
     }
     Json::CharReaderBuilder builder;
     Json::CharReaderBuilder::strictMode(&builder.settings_);  // strictRoot, rejectDupKeys, failIfExtra, no comments
@@ -650,18 +647,30 @@ std::unique_ptr<velto_scene> read_scene(std::string_view text, const std::string
     builder["skipBom"] = false;
     builder["collectComments"] = false;
     const std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
-    Json::Value root;
     std::string errors;
     try {
         if (!parser->parse(text.data(), text.data() + text.size(), &root, &errors)) {
-            error = syntax_fault(errors);
-            return nullptr;
+            error = syntax_fault(errors, document);
+            return false;
         }
     } catch (const Json::RuntimeError &) {
         // jsoncpp's only exception while parsing: too deep, with no position.
-        error = "1:1 scene: arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        error = std::string("1:1 ") + document + ": arrays and objects nest deeper than " +
+                std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
+    return true;
+}
+
+std::string position_in(std::string_view text, std::size_t offset) { return position_of(text, offset); }
+
+std::unique_ptr<velto_scene> read_scene(std::string_view text, const std::string &folder, std::string &error) {
+    if (text.size() > kMaxText) {
+        error = kTooLong;
         return nullptr;
     }
+    Json::Value root;
+    if (!parse_json(text, "scene", root, error)) return nullptr;
     auto scene = std::make_unique<velto_scene>();
     try {
         Reader(text, folder, *scene).read_document(root);
