@@ -62,12 +62,20 @@ void take_snapshot(const velto_screen &s, std::size_t i, Seen &seen) {
     seen.caret = seen.focused ? slot.caret : 0;
 }
 
-bool same(const Seen &a, const Seen &b) {
-    return a.known == b.known && a.kind == b.kind && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
-           a.hover == b.hover && a.active == b.active && a.amount == b.amount && a.value_bits == b.value_bits &&
-           a.label == b.label && a.icon == b.icon && a.data == b.data && a.font == b.font && a.theme == b.theme &&
-           std::memcmp(&a.colours, &b.colours, sizeof a.colours) == 0 && a.focused == b.focused &&
-           a.caret == b.caret;
+// Whether the widget still looks as seen says, read in place: most widgets
+// have not changed, and comparing costs no copy of their texts.
+bool unchanged(const velto_screen &s, std::size_t i) {
+    const Slot &slot = s.slots[i];
+    const Seen &a = slot.seen;
+    const velto_widget &w = *slot.widget;
+    const bool focused = s.focus == static_cast<int>(i);
+    uint64_t value_bits = 0;
+    std::memcpy(&value_bits, &w.value, sizeof value_bits);
+    return a.known && a.kind == w.kind && a.x == w.x && a.y == w.y && a.w == w.w && a.h == w.h &&
+           a.hover == w.hover && a.active == w.active && a.amount == w.amount && a.value_bits == value_bits &&
+           a.label == w.label && a.icon == w.icon && a.data == w.data && a.font == w.font && a.theme == w.theme &&
+           std::memcmp(&a.colours, w.theme, sizeof a.colours) == 0 && a.focused == focused &&
+           a.caret == (focused ? slot.caret : 0);
 }
 
 // Where the focused widget is shown: a one-pixel ring in the theme's accent
@@ -173,10 +181,10 @@ void mark(velto_screen &s, const Box &box) {
 
 void refresh(velto_screen &s, std::size_t i) {
     Slot &slot = s.slots[i];
-    snap_caret(slot);
+    if (s.focus == static_cast<int>(i)) snap_caret(slot);
+    if (unchanged(s, i)) return;
     Seen now;
     take_snapshot(s, i, now);
-    if (same(now, slot.seen)) return;
     int bx = 0, by = 0, bw = 0, bh = 0;
     if (slot.surface >= 0 && velto_widget_bounds(slot.widget, &bx, &by, &bw, &bh) != 0) throw std::bad_alloc();
     mark(s, slot.area);
