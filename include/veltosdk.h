@@ -730,8 +730,8 @@ enum {
     VELTO_EVENT_FOCUS = 3   /**< the focus moved: widget is the focused one (-1 for none), index the one before */
 };
 
-/** An empty screen over canvas, in the colours of theme (kept by pointer: it must outlive the screen): the first
- * render clears the canvas with the theme's background. NULL, with a reason, for NULL or out of memory. */
+/** An empty screen over canvas, in the colours of theme (kept by pointer: it must outlive the screen), the canvas
+ * cleared with the theme's background. NULL, with a reason, for NULL or out of memory. */
 VELTO_API velto_screen *velto_screen_create(velto_canvas *canvas, const velto_theme *theme);
 /** A live screen of the scene on canvas, which must be the scene's size: the scene's widgets (numbered as the scene
  * numbers them) answer input, and the rest of the scene is painted under and between them in document order. The

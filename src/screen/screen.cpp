@@ -255,6 +255,7 @@ VELTO_API velto_screen *velto_screen_create(velto_canvas *canvas, const velto_th
         root.frame = Box{0, 0, canvas->width, canvas->height};
         root.base = canvas->clip;
         s->surfaces.push_back(root);
+        velto_canvas_clear(canvas, theme->background);
         return s.release();
     } catch (...) {
         core_set_error("velto_screen_create: out of memory");
