@@ -320,6 +320,15 @@ typedef struct velto_font velto_font;
 /** Loads a bitmap font file (BDF, PCF, .pcf.gz, OTB); NULL with the reason for a NULL path, a file that cannot be
  * read, an outline font (it has no bitmap strike), a corrupt file or one over a bound. */
 VELTO_API velto_font *velto_font_load(const char *path);
+/** The font fontconfig matches to pattern ("Fixed:pixelsize=13", "DejaVu Sans-10", as fc-match takes it), loaded
+ * from its file: a bitmap font as velto_font_load loads it, an outline font as velto_font_load_outline renders it at
+ * the match's pixel size rounded to the nearest whole pixel (a half up). A pattern naming neither pixelsize nor size
+ * is given pixelsize 16 before matching. fontconfig's best match is taken, as fc-match gives it: a family it lacks
+ * gives its closest font. The configuration (FONTCONFIG_FILE, else the system's) is read afresh on each call. NULL
+ * with the reason for a NULL pattern, one fontconfig cannot parse, no font file matched, a match that is not the
+ * first face of its file, or the loader's failure (naming the file); always NULL when the kit was built without
+ * fontconfig (-DVELTO_FONTCONFIG=OFF). */
+VELTO_API velto_font *velto_font_find(const char *pattern);
 /** velto_font_load from size bytes at data (copied; data need not outlive the call); NULL as velto_font_load */
 VELTO_API velto_font *velto_font_load_memory(const void *data, size_t size);
 /** Loads an outline font (TrueType, OpenType) rendered once, at load, to one bit per pixel at pixel_height
