@@ -324,7 +324,8 @@ VELTO_API velto_font *velto_font_load(const char *path);
  * from its file: a bitmap font as velto_font_load loads it, an outline font as velto_font_load_outline renders it at
  * the match's pixel size rounded to the nearest whole pixel (a half up). A pattern naming neither pixelsize nor size
  * is given pixelsize 16 before matching. fontconfig's best match is taken, as fc-match gives it: a family it lacks
- * gives its closest font. The configuration (FONTCONFIG_FILE, else the system's) is read afresh on each call. NULL
+ * gives its closest font, and a configuration that leaves bitmap fonts out (as many systems' do) never gives one. The
+ * configuration (FONTCONFIG_FILE, else the system's) is read afresh on each call. NULL
  * with the reason for a NULL pattern, one fontconfig cannot parse, no font file matched, a match that is not the
  * first face of its file, or the loader's failure (naming the file); always NULL when the kit was built without
  * fontconfig (-DVELTO_FONTCONFIG=OFF). */
