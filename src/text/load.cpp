@@ -114,7 +114,9 @@ bool stream_bytes(FT_Face face, unsigned long offset, unsigned char *out, unsign
 // here: a little-endian table of contents of (type, format, size, offset)
 // entries, the encoding table's type 1 << 5; in the table, after its
 // format, five 16-bit fields in the byte order its format names, the fifth
-// the default character.
+// the default character. bdftopcf writes 0 there when the BDF file names
+// none, so such a PCF file with a glyph at U+0000 takes that one, as the X
+// server draws it.
 bool pcf_default_char(FT_Face face, long &value) {
     const auto le32 = [](const unsigned char *b) {
         return static_cast<unsigned long>(b[0]) | static_cast<unsigned long>(b[1]) << 8 |
