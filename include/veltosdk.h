@@ -376,7 +376,8 @@ VELTO_API const char *velto_font_info(const velto_font *font);
  * fallback chain that has it, else U+FFFD from the chain, else the font's DEFAULT_CHAR glyph (a PCF file's default
  * character, which is 0 when its source named none), else a box: the one-pixel outline of a rectangle
  * max(1, max_advance - 1) wide and max(1, ascent) high standing on the baseline, with advance max_advance. Glyphs
- * from fallback fonts stand on the first font's baseline. Nothing if scale < 1; every pixel is clipped. With the built-in font, printable ASCII comes out as velto_text_draw_scaled draws it. */
+ * from fallback fonts stand on the first font's baseline. Nothing if scale < 1; every pixel is clipped. With the
+ * built-in font, printable ASCII comes out as velto_text_draw_scaled draws it. */
 VELTO_API int velto_font_draw(velto_canvas *canvas, const velto_font *font, const char *utf8, int x, int y, int scale,
                               velto_color color);
 /** scale times the largest sum of advances over the lines of utf8 (decoded as velto_font_draw does: the built-in
