@@ -754,9 +754,9 @@ def _align_flags(align, valign, ellipsis):
 
 
 class Font:
-    """A bitmap font (Font.load, Font.load_memory, Font.find by fontconfig pattern), an outline font rendered to one bit (Font.load_outline) or
-    the built-in 5x7 font (Font.builtin()). close() ends its use from Python; the font itself is freed when the
-    last font that falls back on it is gone."""
+    """A bitmap font (Font.load, Font.load_memory, Font.find by fontconfig pattern), an outline font rendered to
+    one bit (Font.load_outline) or the built-in 5x7 font (Font.builtin()). close() ends its use from Python; the
+    font itself is freed when the last font that falls back on it is gone."""
 
     _what = "font"
 

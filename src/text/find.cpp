@@ -74,7 +74,8 @@ velto_font *find_pattern(const char *text, const std::string &what) {
         FcPatternGetDouble(match.get(), FC_PIXEL_SIZE, 0, &pixels);
         // Rounded to the nearest whole pixel, a half up; anything outside
         // 0.5..256.5 (NaN included) becomes 0, which the loader refuses.
-        const int height = pixels >= 0.5 && pixels < kMaxGlyphSide + 0.5 ? static_cast<int>(std::floor(pixels + 0.5)) : 0;
+        const bool in_range = pixels >= 0.5 && pixels < kMaxGlyphSide + 0.5;
+        const int height = in_range ? static_cast<int>(std::floor(pixels + 0.5)) : 0;
         font = velto_font_load_outline(path, height);
     } else {
         font = velto_font_load(path);
@@ -101,7 +102,8 @@ extern "C" VELTO_API velto_font *velto_font_find(const char *pattern) {
 #ifdef VELTO_HAVE_FONTCONFIG
         return velto::text::find_pattern(pattern, what);
 #else
-        core_set_error("cannot find font %s: the kit was built without fontconfig (VELTO_FONTCONFIG=OFF)", what.c_str());
+        core_set_error("cannot find font %s: the kit was built without fontconfig (VELTO_FONTCONFIG=OFF)",
+                       what.c_str());
 #endif
     } catch (...) {
         core_set_error("cannot find font: out of memory");

@@ -47,21 +47,26 @@ protected:
         write(fonts("Alpha.bdf"), bdf_text(g, "Alpha"));
         write(fonts("Gamma.bdf"), bdf_text(g, "Gamma", "JISX0208.1983"));
         write(root_ / "Beta.bdf", bdf_text(g, "Beta"));
-        has_pcf_ = std::system(("bdftopcf -o " + fonts("Beta.pcf") + " " + (root_ / "Beta.bdf") + " 2>/dev/null").c_str()) == 0;
+        has_pcf_ = std::system(
+                       ("bdftopcf -o " + fonts("Beta.pcf") + " " + (root_ / "Beta.bdf") + " 2>/dev/null").c_str()) == 0;
         has_dejavu_ = vt::exists(kDejaVu);
         if (has_dejavu_) std::filesystem::create_symlink(kDejaVu, fonts("DejaVuSans.ttf"));
     }
     void TearDown() override {
-        if (saved_) setenv("FONTCONFIG_FILE", saved_->c_str(), 1);
-        else unsetenv("FONTCONFIG_FILE");
+        if (saved_)
+            setenv("FONTCONFIG_FILE", saved_->c_str(), 1);
+        else
+            unsetenv("FONTCONFIG_FILE");
     }
 
     std::string fonts(const std::string &name) const { return root_ / ("fonts/" + name); }
 
     void use(const std::string &folder) const {
         const std::string conf = root_ / (folder + ".conf");
-        write(conf, "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
-                    "  <dir>" + (root_ / folder) + "</dir>\n  <cachedir>" + (root_ / "cache") + "</cachedir>\n</fontconfig>\n");
+        write(conf,
+              "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
+              "  <dir>" +
+                  (root_ / folder) + "</dir>\n  <cachedir>" + (root_ / "cache") + "</cachedir>\n</fontconfig>\n");
         setenv("FONTCONFIG_FILE", conf.c_str(), 1);
     }
 
@@ -114,11 +119,12 @@ TEST_F(FontFind, RefusesWithTheReason) {
     struct Case {
         const char *folder, *pattern, *reason;
     };
-    const std::string gamma = "cannot find font 'Gamma': cannot load font '" + fonts("Gamma.bdf") +
-                              "': it has no Unicode character map";
+    const std::string gamma =
+        "cannot find font 'Gamma': cannot load font '" + fonts("Gamma.bdf") + "': it has no Unicode character map";
     const Case cases[] = {
         {"fonts", nullptr, "cannot find font: the pattern is NULL"},
-        {"fonts", "Alpha:weight=heavyish", "cannot find font 'Alpha:weight=heavyish': fontconfig cannot parse the pattern"},
+        {"fonts", "Alpha:weight=heavyish",
+         "cannot find font 'Alpha:weight=heavyish': fontconfig cannot parse the pattern"},
         {"fonts", "Gamma", gamma.c_str()},
         {"empty", "Alpha", "cannot find font 'Alpha': fontconfig matches no font file"},
     };
@@ -134,7 +140,8 @@ TEST_F(FontFind, RefusesWithTheReason) {
 TEST_F(FontFind, SaysTheKitWasBuiltWithoutFontconfig) {
     use("fonts");
     EXPECT_EQ(velto_font_find("Alpha"), nullptr);
-    EXPECT_STREQ(velto_last_error(), "cannot find font 'Alpha': the kit was built without fontconfig (VELTO_FONTCONFIG=OFF)");
+    EXPECT_STREQ(velto_last_error(),
+                 "cannot find font 'Alpha': the kit was built without fontconfig (VELTO_FONTCONFIG=OFF)");
 }
 
 #endif
