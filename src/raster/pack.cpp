@@ -25,27 +25,16 @@ namespace {
 
 unsigned gray(velto_color p) { return (77u * p.r + 150u * p.g + 29u * p.b + 128u) >> 8; }
 
-void rgb565_row(const velto_color *s, std::size_t n, uint8_t *out) {
+// The 16-bit formats: r >> 3, g >> 2, b >> 3 in bits 11-15, 5-10 and 0-4
+// (r and b exchanged for BGR565), the word's low byte first unless
+// big_endian.
+template <bool bgr, bool big_endian>
+void word565_row(const velto_color *s, std::size_t n, uint8_t *out) {
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned v = (s[i].r >> 3u) << 11u | (s[i].g >> 2u) << 5u | (s[i].b >> 3u);
-        out[2 * i] = static_cast<uint8_t>(v);
-        out[2 * i + 1] = static_cast<uint8_t>(v >> 8);
-    }
-}
-
-void rgb565_be_row(const velto_color *s, std::size_t n, uint8_t *out) {
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned v = (s[i].r >> 3u) << 11u | (s[i].g >> 2u) << 5u | (s[i].b >> 3u);
-        out[2 * i] = static_cast<uint8_t>(v >> 8);
-        out[2 * i + 1] = static_cast<uint8_t>(v);
-    }
-}
-
-void bgr565_row(const velto_color *s, std::size_t n, uint8_t *out) {
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned v = (s[i].b >> 3u) << 11u | (s[i].g >> 2u) << 5u | (s[i].r >> 3u);
-        out[2 * i] = static_cast<uint8_t>(v);
-        out[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+        const unsigned high = bgr ? s[i].b : s[i].r, low = bgr ? s[i].r : s[i].b;
+        const unsigned v = (high >> 3u) << 11u | (s[i].g >> 2u) << 5u | (low >> 3u);
+        out[2 * i + (big_endian ? 1 : 0)] = static_cast<uint8_t>(v);
+        out[2 * i + (big_endian ? 0 : 1)] = static_cast<uint8_t>(v >> 8);
     }
 }
 
@@ -111,17 +100,17 @@ struct Format {
     RowFn row;      // one canvas row to one row of bytes; NULL for pages
 };
 constexpr Format kFormats[] = {
-    {16, false, rgb565_row},     // VELTO_FORMAT_RGB565
-    {16, false, rgb565_be_row},  // VELTO_FORMAT_RGB565_BE
-    {16, false, bgr565_row},     // VELTO_FORMAT_BGR565
-    {24, false, rgb888_row},     // VELTO_FORMAT_RGB888
-    {24, false, bgr888_row},     // VELTO_FORMAT_BGR888
-    {32, false, xrgb8888_row},   // VELTO_FORMAT_XRGB8888
-    {32, false, argb8888_row},   // VELTO_FORMAT_ARGB8888
-    {8, false, rgb332_row},      // VELTO_FORMAT_RGB332
-    {8, false, gray8_row},       // VELTO_FORMAT_GRAY8
-    {1, false, mono1_row},       // VELTO_FORMAT_MONO1
-    {1, true, nullptr},          // VELTO_FORMAT_MONO1_PAGES
+    {16, false, word565_row<false, false>},  // VELTO_FORMAT_RGB565
+    {16, false, word565_row<false, true>},   // VELTO_FORMAT_RGB565_BE
+    {16, false, word565_row<true, false>},   // VELTO_FORMAT_BGR565
+    {24, false, rgb888_row},                 // VELTO_FORMAT_RGB888
+    {24, false, bgr888_row},                 // VELTO_FORMAT_BGR888
+    {32, false, xrgb8888_row},               // VELTO_FORMAT_XRGB8888
+    {32, false, argb8888_row},               // VELTO_FORMAT_ARGB8888
+    {8, false, rgb332_row},                  // VELTO_FORMAT_RGB332
+    {8, false, gray8_row},                   // VELTO_FORMAT_GRAY8
+    {1, false, mono1_row},                   // VELTO_FORMAT_MONO1
+    {1, true, nullptr},                      // VELTO_FORMAT_MONO1_PAGES
 };
 constexpr int kFormatCount = static_cast<int>(sizeof kFormats / sizeof kFormats[0]);
 static_assert(VELTO_FORMAT_RGB565 == 1 && VELTO_FORMAT_MONO1_PAGES == kFormatCount, "one row a format, in order");

@@ -44,6 +44,15 @@ std::string hex(const Bytes &b) {
     return s;
 }
 
+// The bytes velto_canvas_pack writes into `bytes` sentinels with rows
+// stride apart, as hex, or why it failed.
+std::string packed(const velto_canvas *c, const velto_rect *area, int format, std::size_t bytes, std::size_t stride) {
+    Bytes got(bytes, kSentinel);
+    if (velto_canvas_pack(c, area, format, got.data(), stride) != 0)
+        return std::string("failed: ") + velto_last_error();
+    return hex(got);
+}
+
 void fill(velto_canvas *c, vt::Random &g) {
     for (int y = 0; y < velto_canvas_height(c); ++y)
         for (int x = 0; x < velto_canvas_width(c); ++x) {
@@ -180,10 +189,9 @@ TEST(Pack, HandWorkedPixelsInEveryFormat) {
     for (const Case &k : cases) {
         vt::Canvas c = vt::make_canvas(1, 1);
         velto_canvas_pixel(c.get(), 0, 0, k.pixel);
-        Bytes got(k.want.size(), kSentinel);
-        ASSERT_EQ(velto_canvas_pack(c.get(), nullptr, k.format, got.data(), got.size()), 0);
-        EXPECT_EQ(hex(got), hex(k.want)) << "format " << k.format << ", pixel " << int{k.pixel.r} << ", "
-                                         << int{k.pixel.g} << ", " << int{k.pixel.b} << ", " << int{k.pixel.a};
+        EXPECT_EQ(packed(c.get(), nullptr, k.format, k.want.size(), k.want.size()), hex(k.want))
+            << "format " << k.format << ", pixel " << int{k.pixel.r} << ", " << int{k.pixel.g} << ", " << int{k.pixel.b}
+            << ", " << int{k.pixel.a};
     }
 }
 
@@ -200,14 +208,10 @@ TEST(Pack, Mono1RowsStartOnAByteTheLeftmostPixelHighestAndSpareBitsZero) {
                             "#.#....##."
                             ".#######.#");
     // Rows of two bytes three apart: the third byte of each is not written.
-    Bytes got(6, kSentinel);
-    ASSERT_EQ(velto_canvas_pack(c.get(), nullptr, VELTO_FORMAT_MONO1, got.data(), 3), 0);
-    EXPECT_EQ(hex(got), "A1 80 A5 7F 40 A5");
+    EXPECT_EQ(packed(c.get(), nullptr, VELTO_FORMAT_MONO1, 6, 3), "A1 80 A5 7F 40 A5");
     // An area from column 1: the byte boundary moves with the area.
     const velto_rect area = {1, 0, 9, 1};
-    Bytes part(2, kSentinel);
-    ASSERT_EQ(velto_canvas_pack(c.get(), &area, VELTO_FORMAT_MONO1, part.data(), 2), 0);
-    EXPECT_EQ(hex(part), "43 00");
+    EXPECT_EQ(packed(c.get(), &area, VELTO_FORMAT_MONO1, 2, 2), "43 00");
 }
 
 TEST(Pack, Mono1PagesAreColumnsOfEightRowsTheLowestBitOnTop) {
@@ -229,14 +233,10 @@ TEST(Pack, Mono1PagesAreColumnsOfEightRowsTheLowestBitOnTop) {
                             "..."
                             "##.");
     // Page rows of three bytes five apart.
-    Bytes got(8, kSentinel);
-    ASSERT_EQ(velto_canvas_pack(c.get(), nullptr, VELTO_FORMAT_MONO1_PAGES, got.data(), 5), 0);
-    EXPECT_EQ(hex(got), "80 01 80 A5 A5 80 82 00");
+    EXPECT_EQ(packed(c.get(), nullptr, VELTO_FORMAT_MONO1_PAGES, 8, 5), "80 01 80 A5 A5 80 82 00");
     // The second page alone, from column 1.
     const velto_rect area = {1, 8, 2, 8};
-    Bytes page(2, kSentinel);
-    ASSERT_EQ(velto_canvas_pack(c.get(), &area, VELTO_FORMAT_MONO1_PAGES, page.data(), 2), 0);
-    EXPECT_EQ(hex(page), "82 00");
+    EXPECT_EQ(packed(c.get(), &area, VELTO_FORMAT_MONO1_PAGES, 2, 2), "82 00");
 }
 
 // ---- sizes ------------------------------------------------------------------
