@@ -5,9 +5,9 @@
 // its format's formula. The fast path runs one loop a row per format, with
 // the same formula on every pixel of the row and nothing that depends on
 // the pixel before, so the compiler vectorises it; the two agree because
-// each output byte is the same function of the same pixels. The 24- and
-// 32-bit formats whose bytes are b, g, r[, a] are the BMP file's rows and
-// share its conversions (raster/pixel_convert.h). A MONO1 row is packed
+// each output byte is the same function of the same pixels. BGR888 and
+// ARGB8888 (bytes b, g, r[, a]) are the BMP file's rows and share its
+// conversions (raster/pixel_convert.h). A MONO1 row is packed
 // eight pixels a byte with its last byte's spare bits 0, which is what
 // the rule's zeroed bytes give; a page of MONO1_PAGES is built a canvas row
 // at a time, row k of the page setting bit k of every byte, so that each
