@@ -10,8 +10,8 @@
  * call returns std::optional<T> (empty on failure), a call with a status
  * returns bool (false on failure), and velto::last_error() gives the reason.
  * The only exception that can pass is std::bad_alloc from the standard
- * library, when a text parameter is copied to be NUL-terminated or an encoded
- * file is copied into a vector and memory runs out.
+ * library, when a text parameter is copied to be NUL-terminated, or a vector
+ * is made for an encoded file or packed pixels, and memory runs out.
  *
  * Texts are taken as std::string_view and copied into a std::string to hand
  * the C call a NUL-terminated string; a text holding a NUL byte is cut there.
