@@ -98,6 +98,7 @@ GOOD = {
     "diff": lambda: Canvas(4, 4), "theme": Theme, "base": Theme, "handle": lambda: None,
     # velto_play_tone refuses these two: no tone is played, whatever the other argument
     "frequency_hz": -1.0, "duration_ms": 0,
+    "format": veltosdk.FORMAT_RGB565, "area": (0, 0, 4, 4), "out": lambda: bytearray(256),
     "pixels": 1000, "color": (1, 2, 3), "pixel_height": 10, "pattern": "Fixed", "codepoint": 65, "fallback": lambda: Font.builtin(), "font": lambda: Font.builtin(), "builtin": False, "align": "left", "valign": "top", "ellipsis": False,
 }
 # the good first argument of a method, by class
@@ -122,6 +123,8 @@ def _callable(target):
     """(the function to call, its parameter names, the class its first argument is a good instance of)."""
     if target == "Theme.<colour>":
         return (lambda theme, value: setattr(theme, "accent", value)), ["self", "value"], Theme
+    if target == "Rect":  # a ctypes Structure, whose signature inspect cannot read: its four fields
+        return veltosdk.Rect, ["x", "y", "w", "h"], None
     if "." not in target:
         thing = getattr(veltosdk, target)
         return thing, list(inspect.signature(thing).parameters), None
@@ -185,8 +188,8 @@ import pytest  # noqa: E402
 
 def test_the_targets_cover_the_module():
     names = targets()
-    for name in ("Canvas", "Canvas.wrap", "Canvas.compare", "Canvas.width", "Theme.parse", "Widget.button",
-                 "Widget.draw", "Scene.draw", "text_width", "play_tone", "Theme.<colour>"):
+    for name in ("Canvas", "Canvas.wrap", "Canvas.compare", "Canvas.width", "Canvas.pack", "Theme.parse",
+                 "Widget.button", "Widget.draw", "Scene.draw", "text_width", "pack_size", "play_tone", "Theme.<colour>"):
         assert name in names
     assert len([n for n in names if n.startswith("Widget.")]) > len(veltosdk.WIDGET_KINDS)
 
@@ -249,6 +252,18 @@ ANSWERS = [
     (lambda: Theme.parse("{}", base=Canvas(1, 1)), TypeError, "Theme.parse: base must be a Theme, not Canvas"),
     (lambda: Scene(0x10, "x"), TypeError, "make a Scene with Scene.parse or Scene.load"),
     (lambda: Canvas.load_memory(2 ** 31), TypeError, "Canvas.load_memory: data must be bytes, not int"),
+    # a packed area lies on the canvas in a format there is, into a buffer that holds it
+    (lambda: Canvas(4, 4).pack(veltosdk.FORMAT_RGB565, (0, 0, 2 ** 31, 1)), ValueError,
+     "Canvas.pack: area[2] is outside the C int range"),
+    (lambda: Canvas(4, 4).pack(veltosdk.FORMAT_RGB565, (3, 0, 2, 1)), ValueError,
+     "velto_canvas_pack: the area 2 x 1 at (3, 0) leaves the 4 x 4 canvas"),
+    (lambda: Canvas(4, 4).pack(2 ** 31), ValueError, "Canvas.pack: format is outside the C int range"),
+    (lambda: Canvas(4, 4).pack(-1), ValueError, "velto_canvas_pack: format -1 is not a display format"),
+    (lambda: Canvas(4, 4).pack(veltosdk.FORMAT_RGB565, out=bytearray(31)), ValueError,
+     "Canvas.pack: out holds 31 bytes, 32 needed"),
+    (lambda: Canvas(4, 4).pack(veltosdk.FORMAT_RGB565, Theme()), TypeError, "Canvas.pack: area must be a Rect"),
+    (lambda: Canvas(4, 4).pack(veltosdk.FORMAT_RGB565, out=0x10), TypeError, "Canvas.pack: out must be a writable"),
+    (lambda: veltosdk.pack_size(veltosdk.FORMAT_RGB565, 2 ** 31, 1), ValueError, "pack_size: w is outside"),
     # closed records
     (lambda: _closed(_label()).draw(), ValueError, "the widget is closed"),
     (lambda: Canvas(2, 2).compare(_closed(Canvas(2, 2))), ValueError, "the canvas is closed"),

@@ -12,10 +12,15 @@ import weakref
 
 from . import _lib
 from ._lib import THEME_FIELDS, WIDGET_PARAMS, WidgetArg as _WidgetArg, lib as _c
+from ._lib import (FORMAT_RGB565, FORMAT_RGB565_BE, FORMAT_BGR565, FORMAT_RGB888, FORMAT_BGR888, FORMAT_XRGB8888,
+                   FORMAT_ARGB8888, FORMAT_RGB332, FORMAT_GRAY8, FORMAT_MONO1, FORMAT_MONO1_PAGES, Rect)
 
 __all__ = ["VeltoError", "Color", "Canvas", "Theme", "Widget", "Scene", "Font", "WIDGET_KINDS", "version", "init",
            "shutdown", "set_resource_path", "last_error", "text_width", "icon_names", "icon_exists",
-           "play_sound", "play_music", "stop_music", "play_tone", "color"]
+           "play_sound", "play_music", "stop_music", "play_tone", "color", "Rect", "pack_size",
+           "FORMAT_RGB565", "FORMAT_RGB565_BE", "FORMAT_BGR565", "FORMAT_RGB888", "FORMAT_BGR888",
+           "FORMAT_XRGB8888", "FORMAT_ARGB8888", "FORMAT_RGB332", "FORMAT_GRAY8", "FORMAT_MONO1",
+           "FORMAT_MONO1_PAGES"]
 
 
 class VeltoError(RuntimeError):
@@ -176,6 +181,23 @@ def icon_names():
 
 def icon_exists(name):
     return bool(_c.velto_icon_exists(_text(name, "icon_exists: name")))
+
+
+def pack_size(format, w, h):
+    """The bytes Canvas.pack gives for w x h pixels at the smallest stride (velto_pack_size); 0 for a format that
+    is none or w or h < 1."""
+    return _c.velto_pack_size(*_ints("pack_size", format=format, w=w, h=h))
+
+
+def _rect(value, where):
+    """value as a velto_rect: a Rect or four ints x, y, w, h."""
+    if isinstance(value, Rect):
+        return Rect(value.x, value.y, value.w, value.h)
+    if isinstance(value, (str, bytes)) or not hasattr(value, "__len__"):
+        raise TypeError("%s must be a Rect or (x, y, w, h), not %s" % (where, type(value).__name__))
+    if len(value) != 4:
+        raise ValueError("%s needs four values x, y, w, h, not %d" % (where, len(value)))
+    return Rect(*(_int(v, "%s[%d]" % (where, i)) for i, v in enumerate(value)))
 
 
 # ---- canvases -----------------------------------------------------------------------------------------------
@@ -471,6 +493,51 @@ class Canvas(_Record):
 
     def hash(self):
         return _c.velto_canvas_hash(self._h)
+
+    def pack(self, format, area=None, out=None):
+        """The pixels of area (a Rect or (x, y, w, h); None: the whole canvas) in a display format (FORMAT_*).
+        Without out, the bytes at the smallest stride; with out, a writable C-contiguous buffer or NumPy array,
+        filled in place and returned: its rows are out.strides[0] bytes apart when it has two or more dimensions
+        (a MONO1_PAGES row is a page row), else pack_size(format, w, 1). ValueError, with the kit's reason, for a
+        format that is none, an area that is empty, leaves the canvas or (MONO1_PAGES) is not whole pages, or out
+        too small; nothing is written then."""
+        handle = self._h
+        format = _int(format, "Canvas.pack: format")
+        rect = None if area is None else _rect(area, "Canvas.pack: area")
+        w, h = (self.width, self.height) if rect is None else (rect.w, rect.h)
+        size, row = _c.velto_pack_size(format, w, h), _c.velto_pack_size(format, w, 1)
+        if size == 0:  # no format, or an empty area: the kit says which
+            self._pack(handle, rect, format, ctypes.create_string_buffer(1), 0)
+        if out is None:
+            buffer = ctypes.create_string_buffer(size)
+            self._pack(handle, rect, format, buffer, row)
+            return buffer.raw
+        try:
+            view = memoryview(out)
+        except TypeError:
+            raise TypeError("Canvas.pack: out must be a writable buffer, not %s" % type(out).__name__) from None
+        with view:
+            if view.readonly:
+                raise ValueError("Canvas.pack: out must be writable")
+            if not view.c_contiguous:
+                raise ValueError("Canvas.pack: out must be C-contiguous")
+            stride = view.strides[0] if view.ndim >= 2 else row
+            needed = (size // row - 1) * stride + row
+            if view.nbytes < needed:
+                raise ValueError("Canvas.pack: out holds %d bytes, %d needed for rows %d bytes apart"
+                                 % (view.nbytes, needed, stride))
+            with view.cast("B") as flat:
+                memory = (ctypes.c_char * flat.nbytes).from_buffer(flat)
+                try:
+                    self._pack(handle, rect, format, memory, stride)
+                finally:
+                    del memory
+        return out
+
+    @staticmethod
+    def _pack(handle, rect, format, memory, stride):
+        if _c.velto_canvas_pack(handle, None if rect is None else ctypes.byref(rect), format, memory, stride) < 0:
+            raise ValueError(last_error())
 
     def save_bmp(self, path):
         _check(_c.velto_canvas_save_bmp(self._h, _text(path, "Canvas.save_bmp: path")), "velto_canvas_save_bmp")
