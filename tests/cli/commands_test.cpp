@@ -3,6 +3,7 @@
 // their pixels compared with the same drawing done here through the C calls.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <random>
@@ -553,4 +554,16 @@ TEST(CliFont, ABakedOutlineFontDrawsTheOutlinesPixels) {
     const std::size_t n = std::fread(head, 1, sizeof head - 1, f);
     std::fclose(f);
     EXPECT_TRUE(contains(std::string(head, n), "COMMENT DejaVu Sans Mono 14px TrueType outline, FreeType ")) << head;
+
+    // A file that cannot be written: the reason, and nothing left behind.
+    const vt::Run refused = vt::velto({"font", "bake", outline, "--size", "14", "-o", "no/mono.bdf"}, dir.path());
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_EQ(refused.err, "velto font: cannot write 'no/mono.bdf': No such file or directory\n");
+    EXPECT_EQ(vt::entries(dir.path()), std::vector<std::string>{"mono.bdf"});
+    // A folder in the way: the new file is written, then removed when it cannot take the folder's place.
+    std::filesystem::create_directory(dir.path() + "/taken");
+    const vt::Run folder = vt::velto({"font", "bake", outline, "--size", "14", "-o", "taken"}, dir.path());
+    EXPECT_EQ(folder.code, 2);
+    EXPECT_EQ(folder.err, "velto font: cannot write 'taken': Is a directory\n");
+    EXPECT_EQ(vt::entries(dir.path()), (std::vector<std::string>{"mono.bdf", "taken"}));
 }
