@@ -43,7 +43,8 @@ TEST(CliHelp, EveryCommandTellsItsUsageOptionsExitCodesAndAnExample) {
         {{"-h"}, {"render"}},
         {{"help"}, {"render"}},
         {{"render", "--help"},
-         {"SCENE...", "-o, --output", "-j, --jobs", "--format", "--resources", ".json", "line and column"}},
+         {"SCENE...", "-o, --output", "-j, --jobs", "--format", "--resources", ".json", "line and column", "--events SCRIPT",
+          "--frames DIR", "DIR/0001.png"}},
         {{"help", "render"}, {"-j, --jobs"}},
         {{"icon", "--help"},
          {"NAME...", "-s, --size", "-c, --color", "--detail", "--cutout", "--background", "--format", "-o, --output",
@@ -51,7 +52,7 @@ TEST(CliHelp, EveryCommandTellsItsUsageOptionsExitCodesAndAnExample) {
         {{"icons", "-h"}, {"one a line"}},
         {{"diff", "--help"}, {"A B", "-o, --output", "#rrggbbaa", "different sizes"}},
         {{"gallery", "--help"}, {"[FOLDER]", "velto-gallery"}},
-        {{"view", "--help"}, {"SCENE"}},
+        {{"view", "--help"}, {"SCENE", "--record SCRIPT"}},
         {{"font", "--help"}, {"info FILE", "sheet FILE", "bake OUTLINE", "--columns", "--scale", "--size", "U+XXXX"}},
         {{"icon", "heart", "--size", "bad", "--help"}, {"--size"}},  // help wins over the rest
     };
