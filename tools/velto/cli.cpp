@@ -283,7 +283,8 @@ bool read_text(const std::string &path, size_t limit, std::string *text, std::st
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const int cause = fd < 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         if (fd >= 0) ::close(fd);
-        *error = fd >= 0 && cause == EINVAL ? "cannot open '" + path + "': not a regular file" : refused("open", path, cause);
+        *error = fd >= 0 && cause == EINVAL ? "cannot open '" + path + "': not a regular file"
+                                            : refused("open", path, cause);
         return false;
     }
     // One byte past the limit is read to see a file longer than it.

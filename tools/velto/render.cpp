@@ -362,8 +362,8 @@ int play_main(const Arguments &args) {
     const std::string *jobs_option = args.value("jobs");
     int threads = 1;
     if (args.operands.size() > 1)
-        return usage_error("render", "--events plays its script on one scene, not on " +
-                                         std::to_string(args.operands.size()));
+        return usage_error("render",
+                           "--events plays its script on one scene, not on " + std::to_string(args.operands.size()));
     if (play.picture == nullptr && play.frames == nullptr) return usage_error("render", "-o OUT is missing");
     if (args.has("format")) return usage_error("render", "--format is for a folder of pictures, not for --events");
     if (play.frames != nullptr && play.frames->empty()) return usage_error("render", "--frames: the path is empty");
@@ -383,7 +383,7 @@ int render_main(int argc, char **argv) {
         std::fputs(kHelp, stdout);
         return kSuccess;
     }
-    const std::vector<OptionRule> rules = {{"output", 'o', true},   {"jobs", 'j', true},   {"budget", 0, true},
+    const std::vector<OptionRule> rules = {{"output", 'o', true}, {"jobs", 'j', true},    {"budget", 0, true},
                                            {"format", 0, true},   {"resources", 0, true}, {"events", 0, true},
                                            {"frames", 0, true}};
     Arguments args;

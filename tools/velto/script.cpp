@@ -12,19 +12,19 @@ namespace {
 // The names of the keys, in VELTO_KEY_* order from VELTO_KEY_TAB, as
 // velto_screen_play reads them.
 constexpr const char *kKeyNames[] = {
-    "tab",       // VELTO_KEY_TAB
-    "backtab",   // VELTO_KEY_BACKTAB
-    "enter",     // VELTO_KEY_ENTER
-    "space",     // VELTO_KEY_SPACE
-    "escape",    // VELTO_KEY_ESCAPE
-    "left",      // VELTO_KEY_LEFT
-    "right",     // VELTO_KEY_RIGHT
-    "up",        // VELTO_KEY_UP
-    "down",      // VELTO_KEY_DOWN
-    "home",      // VELTO_KEY_HOME
-    "end",       // VELTO_KEY_END
-    "backspace", // VELTO_KEY_BACKSPACE
-    "delete",    // VELTO_KEY_DELETE
+    "tab",        // VELTO_KEY_TAB
+    "backtab",    // VELTO_KEY_BACKTAB
+    "enter",      // VELTO_KEY_ENTER
+    "space",      // VELTO_KEY_SPACE
+    "escape",     // VELTO_KEY_ESCAPE
+    "left",       // VELTO_KEY_LEFT
+    "right",      // VELTO_KEY_RIGHT
+    "up",         // VELTO_KEY_UP
+    "down",       // VELTO_KEY_DOWN
+    "home",       // VELTO_KEY_HOME
+    "end",        // VELTO_KEY_END
+    "backspace",  // VELTO_KEY_BACKSPACE
+    "delete",     // VELTO_KEY_DELETE
 };
 static_assert(sizeof kKeyNames / sizeof kKeyNames[0] == VELTO_KEY_DELETE - VELTO_KEY_TAB + 1, "a name per key");
 
@@ -84,8 +84,10 @@ std::vector<ScriptStep> script_steps(std::string_view text) {
         for (; i < text.size(); ++i) {
             const char c = text[i];
             if (in_string) {
-                if (c == '\\') ++i;
-                else if (c == '"') in_string = false;
+                if (c == '\\')
+                    ++i;
+                else if (c == '"')
+                    in_string = false;
             } else if (c == '"') {
                 in_string = true;
             } else if (c == '[' || c == '{') {

@@ -17,8 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -158,7 +158,7 @@ struct Options {
     std::string scene;
     std::string save;
     std::string record;  // "": no recording
-    int zoom = 0;  // 0: chosen from the screen
+    int zoom = 0;        // 0: chosen from the screen
 };
 
 // Reads argv[1..] by the tool's rules; false with *error when it is wrong.
@@ -232,20 +232,33 @@ int scene_pixel(int v, int zoom) {
 // The key of the screen an SDL key stands for, or 0. Shift+Tab is backtab.
 int screen_key(const SDL_Keysym &k) {
     switch (k.sym) {
-        case SDLK_TAB: return (k.mod & KMOD_SHIFT) != 0 ? VELTO_KEY_BACKTAB : VELTO_KEY_TAB;
+        case SDLK_TAB:
+            return (k.mod & KMOD_SHIFT) != 0 ? VELTO_KEY_BACKTAB : VELTO_KEY_TAB;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return VELTO_KEY_ENTER;
-        case SDLK_SPACE: return VELTO_KEY_SPACE;
-        case SDLK_ESCAPE: return VELTO_KEY_ESCAPE;
-        case SDLK_LEFT: return VELTO_KEY_LEFT;
-        case SDLK_RIGHT: return VELTO_KEY_RIGHT;
-        case SDLK_UP: return VELTO_KEY_UP;
-        case SDLK_DOWN: return VELTO_KEY_DOWN;
-        case SDLK_HOME: return VELTO_KEY_HOME;
-        case SDLK_END: return VELTO_KEY_END;
-        case SDLK_BACKSPACE: return VELTO_KEY_BACKSPACE;
-        case SDLK_DELETE: return VELTO_KEY_DELETE;
-        default: return 0;
+        case SDLK_KP_ENTER:
+            return VELTO_KEY_ENTER;
+        case SDLK_SPACE:
+            return VELTO_KEY_SPACE;
+        case SDLK_ESCAPE:
+            return VELTO_KEY_ESCAPE;
+        case SDLK_LEFT:
+            return VELTO_KEY_LEFT;
+        case SDLK_RIGHT:
+            return VELTO_KEY_RIGHT;
+        case SDLK_UP:
+            return VELTO_KEY_UP;
+        case SDLK_DOWN:
+            return VELTO_KEY_DOWN;
+        case SDLK_HOME:
+            return VELTO_KEY_HOME;
+        case SDLK_END:
+            return VELTO_KEY_END;
+        case SDLK_BACKSPACE:
+            return VELTO_KEY_BACKSPACE;
+        case SDLK_DELETE:
+            return VELTO_KEY_DELETE;
+        default:
+            return 0;
     }
 }
 
@@ -566,7 +579,7 @@ private:
     ScreenPtr screen_;  // on canvas_
     WindowPtr window_;
     std::vector<unsigned char> row_;
-    std::string error_;  // why the file's present version does not load; "" when it is the one shown
+    std::string error_;         // why the file's present version does not load; "" when it is the one shown
     cli::ScriptWriter script_;  // what the screen received
     int zoom_ = 1;
     int window_x_ = 0, window_y_ = 0;  // the pointer's last window pixel
