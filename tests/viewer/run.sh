@@ -264,6 +264,17 @@ ended() {
     viewer=
 }
 
+# saves FILE WHAT: Ctrl+S pressed in the window puts a picture at FILE within 5 s.
+saves() {
+    local i
+    xdotool key --window "$wid" ctrl+s
+    for ((i = 0; i < 50; i++)); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "$2: Ctrl+S saved nothing at $1 within 5 s"
+}
+
 # The window pixel at the middle of scene pixel (x, y) at zoom z.
 at() { echo $(($1 * $3 + $3 / 2)) $(($2 * $3 + $3 / 2)); }
 
@@ -294,22 +305,13 @@ session() {
     shows pressed "$zoom" 5 "the pointer moved over the button hovers it, and the field no more"
 
     rm -f "$work/scene.png" "$saved" "${saved%.png}-1.png"
-    xdotool key --window "$wid" ctrl+s
-    for ((i = 0; i < 50; i++)); do
-        [ -s "$saved" ] && break
-        sleep 0.1
-    done
-    [ -s "$saved" ] || fail "zoom $zoom: Ctrl+S saved nothing $where within 5 s"
+    saves "$saved" "zoom $zoom"
     [ "$saved" = "$work/scene.png" ] || [ ! -e "$work/scene.png" ] || fail "zoom $zoom: Ctrl+S saved scene.png too"
     why=$("${picture[@]}" same "$work/pressed.png" "$saved") || fail "zoom $zoom: Ctrl+S saved: $why"
     ok "zoom $zoom: Ctrl+S saved the picture $where, at zoom 1, with the states shown"
     # A picture already there (one velto render wrote, say) is kept.
     cp "$work/plain.png" "$saved"
-    xdotool key --window "$wid" ctrl+s
-    for ((i = 0; i < 50; i++)); do
-        [ -s "${saved%.png}-1.png" ] && break
-        sleep 0.1
-    done
+    saves "${saved%.png}-1.png" "zoom $zoom"
     why=$("${picture[@]}" same "$work/pressed.png" "${saved%.png}-1.png") ||
         fail "zoom $zoom: Ctrl+S over a file already there: ${saved%.png}-1.png: $why"
     cmp -s "$work/plain.png" "$saved" || fail "zoom $zoom: Ctrl+S wrote over ${saved##*/}"
@@ -372,12 +374,7 @@ xdotool type --window "$wid" 'x y'
 xdotool key --window "$wid" BackSpace
 # shellcheck disable=SC2046
 xdotool mousemove --window "$wid" $(at 5 5 3) mousemove --window "$wid" $(at 17 8 3)
-xdotool key --window "$wid" ctrl+s
-for ((i = 0; i < 50; i++)); do
-    [ -s "$work/recorded.png" ] && break
-    sleep 0.1
-done
-[ -s "$work/recorded.png" ] || fail "Ctrl+S saved nothing at --save recorded.png within 5 s"
+saves "$work/recorded.png" "--record"
 why=$("${picture[@]}" window "$wid" "$work/recorded.png" 3 2) ||
     fail "the window does not show the picture Ctrl+S saved: $why"
 quit_with_keys ctrl+q
