@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <random>
@@ -43,7 +44,8 @@ TEST(CliHelp, EveryCommandTellsItsUsageOptionsExitCodesAndAnExample) {
         {{"-h"}, {"render"}},
         {{"help"}, {"render"}},
         {{"render", "--help"},
-         {"SCENE...", "-o, --output", "-j, --jobs", "--format", "--resources", ".json", "line and column"}},
+         {"SCENE...", "-o, --output", "-j, --jobs", "--format", "--resources", ".json", "line and column", "--events SCRIPT",
+          "--frames DIR", "DIR/0001.png"}},
         {{"help", "render"}, {"-j, --jobs"}},
         {{"icon", "--help"},
          {"NAME...", "-s, --size", "-c, --color", "--detail", "--cutout", "--background", "--format", "-o, --output",
@@ -51,7 +53,7 @@ TEST(CliHelp, EveryCommandTellsItsUsageOptionsExitCodesAndAnExample) {
         {{"icons", "-h"}, {"one a line"}},
         {{"diff", "--help"}, {"A B", "-o, --output", "#rrggbbaa", "different sizes"}},
         {{"gallery", "--help"}, {"[FOLDER]", "velto-gallery"}},
-        {{"view", "--help"}, {"SCENE"}},
+        {{"view", "--help"}, {"SCENE", "--record SCRIPT"}},
         {{"font", "--help"}, {"info FILE", "info --find PATTERN", "sheet FILE", "bake OUTLINE", "--columns", "--scale", "--size", "U+XXXX"}},
         {{"icon", "heart", "--size", "bad", "--help"}, {"--size"}},  // help wins over the rest
     };
@@ -587,4 +589,16 @@ TEST(CliFont, ABakedOutlineFontDrawsTheOutlinesPixels) {
     const std::size_t n = std::fread(head, 1, sizeof head - 1, f);
     std::fclose(f);
     EXPECT_TRUE(contains(std::string(head, n), "COMMENT DejaVu Sans Mono 14px TrueType outline, FreeType ")) << head;
+
+    // A file that cannot be written: the reason, and nothing left behind.
+    const vt::Run refused = vt::velto({"font", "bake", outline, "--size", "14", "-o", "no/mono.bdf"}, dir.path());
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_EQ(refused.err, "velto font: cannot write 'no/mono.bdf': No such file or directory\n");
+    EXPECT_EQ(vt::entries(dir.path()), std::vector<std::string>{"mono.bdf"});
+    // A folder in the way: the new file is written, then removed when it cannot take the folder's place.
+    std::filesystem::create_directory(dir.path() + "/taken");
+    const vt::Run folder = vt::velto({"font", "bake", outline, "--size", "14", "-o", "taken"}, dir.path());
+    EXPECT_EQ(folder.code, 2);
+    EXPECT_EQ(folder.err, "velto font: cannot write 'taken': Is a directory\n");
+    EXPECT_EQ(vt::entries(dir.path()), (std::vector<std::string>{"mono.bdf", "taken"}));
 }

@@ -286,6 +286,198 @@ TEST_F(CliRender, ABudgetRefusesTheScenesThatCostMore) {
     }
 }
 
+// ---- velto render --events ----------------------------------------------------
+
+struct ScreenDeleter {
+    void operator()(velto_screen *s) const { velto_screen_destroy(s); }
+};
+using Screen = std::unique_ptr<velto_screen, ScreenDeleter>;
+
+// A form of widgets that answer the pointer, keys and text.
+const char kForm[] = R"({
+  "width": 96, "height": 48, "background": "#203040",
+  "elements": [
+    {"widget": "toggle", "x": 2, "y": 2, "w": 20, "h": 10},
+    {"widget": "textbox", "text": "ab", "x": 26, "y": 2, "w": 60, "h": 12},
+    {"widget": "slider", "x": 4, "y": 20, "w": 80, "value": 0.3},
+    {"widget": "checkbox", "text": "On", "x": 4, "y": 32},
+    {"widget": "button", "text": "OK", "x": 60, "y": 30, "w": 30, "h": 14}
+  ]
+})";
+
+// The steps of a script over kForm, as separate texts: strings that hold
+// brackets, commas, braces and escaped quotes, steps without "down" (the
+// button as it is, so a drag over steps), a step spread over lines.
+const std::vector<std::string> kSteps = {
+    R"({"pointer": [10, 6], "down": true})",
+    R"({"pointer": [10, 6], "down": false})",
+    R"({"key": "tab"})",
+    R"({"text": "[x], {\"y\"}"})",
+    R"({"key": "left"})",
+    R"({"key": "backspace"})",
+    "{\"text\"\r\n  : \"\\u00e9\\\\\"}",
+    R"({"pointer": [20, 22], "down": true})",
+    R"({"pointer": [50, 22]})",
+    R"({"pointer": [70, 23], "down": false})",
+    R"({"pointer": [8, 35], "down": true})",
+    R"({"pointer": [8, 35]})",
+    R"({"pointer": [8, 35], "down": false})",
+    R"({"key": "escape"})",
+};
+
+// The steps as one script text, BOM and CR LF line ends included.
+std::string script_of(const std::vector<std::string> &steps, size_t count) {
+    std::string text = "\xEF\xBB\xBF[\r\n";
+    for (size_t i = 0; i < count; ++i) text += "  " + steps[i] + (i + 1 < count ? " ,\r\n" : "\r\n");
+    return text + "]\r\n";
+}
+
+// The picture of scene text after script as the C calls give it.
+vt::Canvas played(const std::string &scene_text, const std::string &script) {
+    Scene scene(velto_scene_parse(scene_text.c_str()));
+    EXPECT_NE(scene, nullptr) << velto_last_error();
+    if (!scene) return nullptr;
+    vt::Canvas canvas = vt::make_canvas(velto_scene_width(scene.get()), velto_scene_height(scene.get()));
+    Screen screen(velto_scene_screen(scene.get(), canvas.get()));
+    EXPECT_NE(screen, nullptr) << velto_last_error();
+    if (!screen) return nullptr;
+    EXPECT_GE(velto_screen_play(screen.get(), script.c_str()), 0) << velto_last_error();
+    velto_rect dirty;
+    EXPECT_GE(velto_screen_render(screen.get(), &dirty, 1), 0);
+    return canvas;
+}
+
+// -o gets the picture after the whole script, --frames one after each step,
+// each the C calls' picture of the steps up to it (played as one script).
+TEST_F(CliRender, EventsGiveThePictureOfTheScreenAfterTheScriptAndFramesAfterEachStep) {
+    put_text(dir_ / "form.json", kForm);
+    put_text(dir_ / "script.json", script_of(kSteps, kSteps.size()));
+    const vt::Canvas want = played(kForm, script_of(kSteps, kSteps.size()));
+    ASSERT_NE(want, nullptr);
+    ASSERT_FALSE(vt::same_pixels(want.get(), played(kForm, "[]").get())) << "the script changes nothing";
+    for (const Args &args : {Args{"render", "form.json", "--events", "script.json", "-o", "after.png"},
+                             Args{"render", "--events=script.json", "form.json", "-o", "after.bmp"},
+                             Args{"render", "form.json", "--events", "script.json", "-o", "all.png", "--frames",
+                                  "made/frames"}}) {
+        const vt::Run run = vt::velto(args, dir_.path());
+        ASSERT_EQ(run.code, 0) << shown(args) << "\n" << run.err;
+        EXPECT_EQ(run.out + run.err, "") << shown(args);
+    }
+    for (const char *picture : {"after.png", "after.bmp", "all.png"}) {
+        const vt::Canvas got = vt::load(dir_ / picture);
+        ASSERT_NE(got, nullptr) << picture;
+        EXPECT_TRUE(vt::same_pixels(got.get(), want.get())) << picture;
+    }
+    std::vector<std::string> names;
+    for (size_t k = 1; k <= kSteps.size(); ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%04zu.png", k);
+        names.push_back(name);
+        const vt::Canvas got = vt::load(dir_ / ("made/frames/" + names.back()));
+        const vt::Canvas step = played(kForm, script_of(kSteps, k));
+        ASSERT_TRUE(got && step) << names.back();
+        EXPECT_TRUE(vt::same_pixels(got.get(), step.get())) << names.back() << " after " << kSteps[k - 1];
+    }
+    EXPECT_EQ(vt::entries(dir_ / "made/frames"), names);
+
+    // An empty script: the scene's own picture, and no frames.
+    put_text(dir_ / "empty.json", " [ ] ");
+    const vt::Run empty = vt::velto({"render", "form.json", "--events", "empty.json", "--frames", "none"}, dir_.path());
+    ASSERT_EQ(empty.code, 0) << empty.err;
+    EXPECT_EQ(vt::entries(dir_ / "none"), std::vector<std::string>{});
+}
+
+// A script that does not read is told as the kit tells it, with the
+// script's path in front, and leaves no picture and no frames; so does a
+// missing script, and a step that fails while it plays (a field's text past
+// its limit) is told with its place in the script.
+TEST_F(CliRender, AScriptThatDoesNotReadOrPlayIsToldWithItsPlaceAndLeavesNoPicture) {
+    put_text(dir_ / "form.json", kForm);
+    std::filesystem::create_directories(dir_ / "folder.json");
+    struct Case {
+        const char *name;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"an unknown key", "[\n  {\"key\": \"tab\"},\n  {\"key\": \"tabb\"}\n]\n"},
+        {"no array", "{\"key\": \"tab\"}"},
+        {"a syntax fault", "[{\"key\": \"tab\"},\n {\"pointer\": [1, 2]]"},
+        {"down on a key", "[{\"key\": \"tab\", \"down\": true}]"},
+    };
+    for (const Case &c : cases) {
+        put_text(dir_ / "bad.json", c.script);
+        velto_theme theme;
+        velto_theme_default(&theme);
+        vt::Canvas pixel = vt::make_canvas(1, 1);
+        Screen screen(velto_screen_create(pixel.get(), &theme));
+        ASSERT_EQ(velto_screen_play(screen.get(), c.script.c_str()), -1) << c.name;
+        const std::string said = std::string("velto render: bad.json:") + velto_last_error() + "\n";
+        for (const Args &args : {Args{"render", "form.json", "--events", "bad.json", "-o", "out.png"},
+                                 Args{"render", "form.json", "--events", "bad.json", "-o", "out.png", "--frames", "f"}}) {
+            const vt::Run run = vt::velto(args, dir_.path());
+            EXPECT_EQ(run.code, 2) << c.name << ": " << shown(args);
+            EXPECT_EQ(run.err, said) << c.name << ": " << shown(args);
+            EXPECT_FALSE(vt::exists(dir_ / "out.png")) << c.name;
+            EXPECT_FALSE(vt::exists(dir_ / "f")) << c.name;
+        }
+    }
+
+    const std::string nul("[{\"text\": \"a\0b\"}]", 17);
+    put_text(dir_ / "nul.json", nul);
+    const std::string typed = "[{\"key\": \"tab\"},\n {\"key\": \"tab\"},\n {\"text\": \"" + std::string(70000, 'x') + "\"}]";
+    put_text(dir_ / "long.json", typed);
+    const char kTooLong[] = "velto_screen_text: the field's text would pass 65536 bytes\n";
+    struct Refusal {
+        Args args;
+        std::string said;
+    };
+    const Refusal refusals[] = {
+        {{"render", "form.json", "--events", "missing.json", "-o", "out.png"},
+         "velto render: cannot open 'missing.json': No such file or directory\n"},
+        {{"render", "form.json", "--events", "folder.json", "-o", "out.png"},
+         "velto render: cannot open 'folder.json': Is a directory\n"},
+        {{"render", "form.json", "--events", "nul.json", "-o", "out.png"},
+         "velto render: nul.json:1:13 events: a NUL byte, which a JSON text cannot hold\n"},
+        {{"render", "form.json", "--events", "long.json", "-o", "out.png"},
+         std::string("velto render: long.json: ") + kTooLong},
+        {{"render", "form.json", "--events", "long.json", "-o", "out.png", "--frames", "f"},
+         std::string("velto render: long.json:3:2 [2]: ") + kTooLong},
+    };
+    for (const Refusal &r : refusals) {
+        const vt::Run run = vt::velto(r.args, dir_.path());
+        EXPECT_EQ(run.code, 2) << shown(r.args);
+        EXPECT_EQ(run.err, r.said) << shown(r.args);
+        EXPECT_FALSE(vt::exists(dir_ / "out.png")) << shown(r.args);
+    }
+    // The steps played before the one that failed keep their frames.
+    EXPECT_EQ(vt::entries(dir_ / "f"), (std::vector<std::string>{"0001.png", "0002.png"}));
+}
+
+TEST_F(CliRender, EventsTakeOneSceneAndFramesNeedEvents) {
+    put_text(dir_ / "form.json", kForm);
+    put_text(dir_ / "script.json", "[]");
+    struct Case {
+        Args args;
+        const char *said;
+    };
+    const Case cases[] = {
+        {{"render", "form.json", "--frames", "f", "-o", "out.png"}, "--frames needs --events SCRIPT"},
+        {{"render", "form.json", "form.json", "--events", "script.json", "-o", "out.png"},
+         "--events plays its script on one scene, not on 2"},
+        {{"render", "form.json", "--events", "script.json"}, "-o OUT is missing"},
+        {{"render", "form.json", "--events", "script.json", "-o", "out.png", "--format", "bmp"},
+         "--format is for a folder of pictures, not for --events"},
+        {{"render", "form.json", "--events", "script.json", "-o", "out.gif"}, "'out.gif' does not end in .png or .bmp"},
+        {{"render", "form.json", "--events", "script.json", "--frames="}, "--frames: the path is empty"},
+    };
+    for (const Case &c : cases) {
+        const vt::Run run = vt::velto(c.args, dir_.path());
+        EXPECT_EQ(run.code, 2) << shown(c.args);
+        EXPECT_EQ(run.err, std::string("velto render: ") + c.said + "\nTry 'velto render --help'.\n") << shown(c.args);
+        EXPECT_EQ(vt::entries(dir_.path()), (std::vector<std::string>{"form.json", "script.json"}));
+    }
+}
+
 #ifdef VELTO_CLI_HAS_VIEWER
 // With no display to show a window on, velto view says so and ends at once
 // (SDL would otherwise take its offscreen driver and wait in a window nobody

@@ -2,25 +2,30 @@
 # `velto view` in a real window: an X server of our own without a screen
 # (Xvfb, 24-bit), the pointer and keys driven by xdotool, the window read back
 # with xwd. Every picture check compares the window's pixels (r, g, b; a
-# window has no alpha) with `velto render` of the same scene with the expected
-# states written into its JSON, each scene pixel a ZOOM x ZOOM block
-# (tests/viewer/picture.py). At zoom 1 and 2:
+# window has no alpha) with `velto render` of the same scene, with the
+# expected states written into its JSON or played on it as an event script
+# (--events), each scene pixel a ZOOM x ZOOM block (tests/viewer/picture.py).
+# At zoom 1 and 2:
 #
 #   - the window's size, and the picture before the pointer comes in;
-#   - a click on the toggle switches it on; the pointer over the text field
-#     hovers the field, then over the button the button alone;
-#   - 's' saves the picture as shown, at zoom 1, beside the scene (zoom 1)
-#     or at --save PATH (zoom 2);
+#   - a click on the toggle switches it on (and focuses it); the pointer over
+#     the text field hovers the field, then over the button the button alone;
+#   - Ctrl+S saves the picture as shown, at zoom 1, beside the scene (zoom 1)
+#     or at --save PATH (zoom 2), and a second Ctrl+S keeps the first file
+#     and saves NAME-1.png;
 #   - the file rewritten in place: the new picture within a second, the
 #     button still hovered (under the pointer), the toggle as the file says;
 #   - a broken file put in place by rename: within a second the title holds
 #     the reason `velto render` gives for it, and the last picture stays;
 #   - the file repaired: its picture and the plain title again;
 #   - the scene made narrower: the window too, at the same zoom;
-#   - q (zoom 1) and Esc (zoom 2) quit with exit code 0.
+#   - Ctrl+Q (zoom 1) and SIGTERM (zoom 2) quit with exit code 0.
 #
-# Then r reads the scene again, with a picture file it names (which is not
-# watched) replaced. Then without --zoom: the largest zoom at which the window fits in 90% of
+# Then --record: the toggle clicked, Tab into the text field, text typed
+# (a space among it, which is typed, not a key), a key, the pointer moved;
+# velto render --events of the script written at the end gives exactly the
+# picture the window showed. Then Ctrl+R reads the scene again, with a
+# picture file it names (which is not watched) replaced. Then without --zoom: the largest zoom at which the window fits in 90% of
 # the screen, and its picture; SIGTERM quits with exit code 0. Before all
 # that, without a display: wrong command lines, scenes that do not load and
 # a good scene with no display to show it on end with exit code 2 and the
@@ -116,6 +121,8 @@ bad_lines=(
     "--zoom two a.json|velto view: --zoom: 'two' is not a whole number"
     "--zoom|velto view: option '--zoom' needs a value"
     "--save= a.json|velto view: --save: the path is empty"
+    "--record= a.json|velto view: --record: the path is empty"
+    "--record $work/no/such/r.json $work/good.json|velto view: --record: cannot write '$work/no/such/r.json': No such file or directory"
     "--colour red a.json|velto view: unknown option '--colour'"
     "$work/missing.json|velto view: cannot open '$work/missing.json': No such file or directory"
     "$work/bad.json|velto view: $bad_reason"
@@ -169,12 +176,17 @@ scene() {
 EOF
 }
 hovered=', "hover": true'
-toggle_on=', "active": true'
 
-# rendered NAME: $work/NAME.json into $work/NAME.png
+# rendered NAME [SCRIPT]: $work/NAME.json into $work/NAME.png, after the
+# event script SCRIPT (a JSON text) when given.
 rendered() {
-    "$velto" render "$work/$1.json" -o "$work/$1.png" >"$work/render.log" 2>&1 ||
-        fail "velto render $1.json failed: $(cat "$work/render.log")"
+    local events=()
+    if [ -n "${2:-}" ]; then
+        printf '%s\n' "$2" >"$work/$1.events.json"
+        events=(--events "$work/$1.events.json")
+    fi
+    "$velto" render "$work/$1.json" "${events[@]}" -o "$work/$1.png" >"$work/render.log" 2>&1 ||
+        fail "velto render $1.json ${events[*]} failed: $(cat "$work/render.log")"
 }
 
 # render NAME BACKGROUND [STATES...]: the scene as $work/NAME.json and $work/NAME.png
@@ -186,8 +198,12 @@ render() {
 }
 
 render plain '#204060'
-render field '#204060' '' "$toggle_on" "$hovered"
-render pressed '#204060' "$hovered" "$toggle_on"
+# A click on the toggle and the pointer on: the screen's steps.
+clicked='{"pointer": [12, 23], "down": true}, {"pointer": [12, 23], "down": false}'
+scene "$work/field.json" '#204060'
+rendered field "[$clicked, {\"pointer\": [36, 24]}]"
+scene "$work/pressed.json" '#204060'
+rendered pressed "[$clicked, {\"pointer\": [36, 24]}, {\"pointer\": [17, 8]}]"
 render rewritten '#602040' "$hovered"
 render repaired '#206040' "$hovered"
 scene_width=40 render narrow '#206040' "$hovered"
@@ -248,11 +264,22 @@ ended() {
     viewer=
 }
 
+# saves FILE WHAT: Ctrl+S pressed in the window puts a picture at FILE within 5 s.
+saves() {
+    local i
+    xdotool key --window "$wid" ctrl+s
+    for ((i = 0; i < 50; i++)); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "$2: Ctrl+S saved nothing at $1 within 5 s"
+}
+
 # The window pixel at the middle of scene pixel (x, y) at zoom z.
 at() { echo $(($1 * $3 + $3 / 2)) $(($2 * $3 + $3 / 2)); }
 
 session() {
-    local zoom=$1 quit_key=$2 shot=${3:-} size saved where
+    local zoom=$1 quit=$2 shot=${3:-} size saved where
     echo "== zoom $zoom"
     scene "$work/scene.json" '#204060'
     if [ -n "$shot" ]; then
@@ -277,16 +304,18 @@ session() {
     xdotool mousemove --window "$wid" $(at 17 8 "$zoom")
     shows pressed "$zoom" 5 "the pointer moved over the button hovers it, and the field no more"
 
-    rm -f "$work/scene.png" "$saved"
-    xdotool key --window "$wid" s
-    for ((i = 0; i < 50; i++)); do
-        [ -f "$saved" ] && break
-        sleep 0.1
-    done
-    [ -f "$saved" ] || fail "zoom $zoom: 's' saved nothing $where within 5 s"
-    [ "$saved" = "$work/scene.png" ] || [ ! -e "$work/scene.png" ] || fail "zoom $zoom: 's' saved scene.png too"
-    why=$("${picture[@]}" same "$work/pressed.png" "$saved") || fail "zoom $zoom: 's' saved: $why"
-    ok "zoom $zoom: 's' saved the picture $where, at zoom 1, with the states shown"
+    rm -f "$work/scene.png" "$saved" "${saved%.png}-1.png"
+    saves "$saved" "zoom $zoom"
+    [ "$saved" = "$work/scene.png" ] || [ ! -e "$work/scene.png" ] || fail "zoom $zoom: Ctrl+S saved scene.png too"
+    why=$("${picture[@]}" same "$work/pressed.png" "$saved") || fail "zoom $zoom: Ctrl+S saved: $why"
+    ok "zoom $zoom: Ctrl+S saved the picture $where, at zoom 1, with the states shown"
+    # A picture already there (one velto render wrote, say) is kept.
+    cp "$work/plain.png" "$saved"
+    saves "${saved%.png}-1.png" "zoom $zoom"
+    why=$("${picture[@]}" same "$work/pressed.png" "${saved%.png}-1.png") ||
+        fail "zoom $zoom: Ctrl+S over a file already there: ${saved%.png}-1.png: $why"
+    cmp -s "$work/plain.png" "$saved" || fail "zoom $zoom: Ctrl+S wrote over ${saved##*/}"
+    ok "zoom $zoom: Ctrl+S again kept ${saved##*/} and saved ${saved%.png}-1.png"
 
     scene "$work/scene.json" '#602040'
     shows rewritten "$zoom" 1 \
@@ -312,20 +341,58 @@ session() {
     scene_width=40 scene "$work/scene.json" '#206040'
     shows narrow "$zoom" 1 "the scene made 40 pixels wide: the window $((40 * zoom)) x $((32 * zoom)) within 1 s"
 
-    # The key is let go only once the window is gone: xdotool cannot send a
-    # release to a window that no longer exists, and a key left down in the
-    # X server would reach the next viewer as pressed.
-    xdotool keydown --window "$wid" "$quit_key"
-    ended "$quit_key"
-    xdotool keyup "$quit_key"
-    ok "zoom $zoom: $quit_key quit with exit code 0"
+    if [ "$quit" = SIGTERM ]; then
+        kill -TERM "$viewer"
+        ended SIGTERM
+    else
+        quit_with_keys "$quit"
+    fi
+    ok "zoom $zoom: $quit quit with exit code 0"
 }
 
-session 1 q
-session 2 Escape shot.png
+# quit_with_keys KEYS: KEYS (such as ctrl+q) pressed in the window end the
+# viewer. The keys are let go only once the window is gone: xdotool cannot
+# send a release to a window that no longer exists, and a key left down in
+# the X server would reach the next viewer as pressed.
+quit_with_keys() {
+    xdotool keydown --window "$wid" "$1"
+    ended "$1"
+    xdotool keyup "$1"
+}
 
-echo "== r reads the scene again"
-# A picture the scene names is not watched; r reads the scene, and with it
+session 1 ctrl+q
+session 2 SIGTERM shot.png
+
+echo "== --record: the script of what was done, replayed by velto render --events"
+scene "$work/scene.json" '#204060'
+rm -f "$work/recorded.json" "$work/recorded.png"
+start_viewer --zoom 3 --record "$work/recorded.json" --save "$work/recorded.png"
+# shellcheck disable=SC2046
+xdotool mousemove --window "$wid" $(at 12 23 3) click 1
+xdotool key --window "$wid" Tab
+xdotool type --window "$wid" 'x y'
+xdotool key --window "$wid" BackSpace
+# shellcheck disable=SC2046
+xdotool mousemove --window "$wid" $(at 5 5 3) mousemove --window "$wid" $(at 17 8 3)
+saves "$work/recorded.png" "--record"
+why=$("${picture[@]}" window "$wid" "$work/recorded.png" 3 2) ||
+    fail "the window does not show the picture Ctrl+S saved: $why"
+quit_with_keys ctrl+q
+[ -s "$work/recorded.json" ] || fail "--record wrote no script"
+for step in '{"pointer": \[12, 23\], "down": true}' '{"key": "tab"}' '{"text": " "}' '{"key": "backspace"}'; do
+    grep -q "$step" "$work/recorded.json" || fail "the recorded script has no step $step: $(cat "$work/recorded.json")"
+done
+grep -q '"key": "space"' "$work/recorded.json" && fail "the space typed in the field was recorded as a key too"
+"$velto" render "$work/scene.json" --events "$work/recorded.json" -o "$work/replayed.png" >"$work/render.log" 2>&1 ||
+    fail "velto render --events recorded.json failed: $(cat "$work/render.log")"
+why=$("${picture[@]}" same "$work/recorded.png" "$work/replayed.png") ||
+    fail "velto render --events recorded.json does not give the window's picture: $why"
+"${picture[@]}" same "$work/plain.png" "$work/replayed.png" >/dev/null && fail "the recorded script changed nothing"
+ok "the toggle clicked, Tab, typing and a key, recorded: velto render --events gives the window's picture"
+ls "$work"/.recorded.json.* >/dev/null 2>&1 && fail "--record left its temporary file"
+
+echo "== Ctrl+R reads the scene again"
+# A picture the scene names is not watched; Ctrl+R reads the scene, and with it
 # the picture, again.
 for colour in ff0000 0000ff; do
     printf '{"width": 4, "height": 4, "background": "#%s", "elements": []}\n' "$colour" >"$work/dot-$colour.json"
@@ -341,11 +408,9 @@ view_scene=$work/dotted.json start_viewer --zoom 3
 shows dotted-ff0000 3 5 "the scene with a picture from a file"
 cp "$work/dot-0000ff.png" "$work/dot.new.png"
 mv "$work/dot.new.png" "$work/dot.png"
-xdotool key --window "$wid" r
-shows dotted-0000ff 3 1 "the picture file replaced and r pressed: the new picture within 1 s"
-xdotool keydown --window "$wid" q
-ended q
-xdotool keyup q
+xdotool key --window "$wid" ctrl+r
+shows dotted-0000ff 3 1 "the picture file replaced and Ctrl+R pressed: the new picture within 1 s"
+quit_with_keys ctrl+q
 
 echo "== the zoom from the screen"
 # The largest zoom at which 48 x 32 fits in 90% of 1280 x 1024 (an X server

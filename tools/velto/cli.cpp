@@ -1,5 +1,9 @@
 #include "cli.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -94,6 +98,26 @@ int hex_digit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// "cannot ACTION 'path': the reason errno gives", as the kit words it.
+std::string refused(const char *action, const std::string &path, int cause) {
+    return std::string("cannot ") + action + " '" + path + "': " + std::strerror(cause);
+}
+
+// Every byte to fd, through short and interrupted writes; false with errno set.
+bool write_all(int fd, const char *data, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, data, n);
+        if (w > 0) {
+            data += w;
+            n -= static_cast<size_t>(w);
+        } else if (!(w < 0 && errno == EINTR)) {
+            if (w == 0) errno = EIO;
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string lowercase(std::string text) {
@@ -251,6 +275,68 @@ bool prepare_output(const Output &output, std::string *error) {
     if (!why && fs::is_directory(output.path, why)) return true;
     *error = "cannot make the folder '" + output.path + "': " + (why ? why.message() : "a file is in the way");
     return false;
+}
+
+bool read_text(const std::string &path, size_t limit, std::string *text, std::string *error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int cause = fd < 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        if (fd >= 0) ::close(fd);
+        *error = fd >= 0 && cause == EINVAL ? "cannot open '" + path + "': not a regular file"
+                                            : refused("open", path, cause);
+        return false;
+    }
+    // One byte past the limit is read to see a file longer than it.
+    text->clear();
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *error = refused("read", path, errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        text->append(chunk, static_cast<size_t>(n));
+        if (text->size() > limit) break;
+    }
+    ::close(fd);
+    if (text->size() > limit) {
+        *error = "cannot read '" + path + "': longer than " + std::to_string(limit) + " bytes";
+        return false;
+    }
+    return true;
+}
+
+bool write_file(const std::string &path, const std::string &bytes, std::string *error) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temporary;
+    int fd = -1;
+    for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = folder + "." + name.substr(0, 160) + "." + std::to_string(getpid()) + "." +
+                    std::to_string(attempt) + ".tmp";
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        *error = refused("write", path, errno);
+        return false;
+    }
+    const bool written = write_all(fd, bytes.data(), bytes.size());
+    int cause = errno;
+    const bool closed = ::close(fd) == 0;
+    if (written && !closed) cause = errno;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        if (written && closed) cause = errno;
+        ::unlink(temporary.c_str());
+        *error = refused("write", path, cause);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace cli

@@ -92,4 +92,14 @@ bool plan_output(const std::string &path, const std::string *format_option, size
 // *error when it cannot (or a file is in the way). Nothing for a file output.
 bool prepare_output(const Output &output, std::string *error);
 
+// The whole file at path into *text, refused when it is longer than limit
+// bytes or is no regular file; false with *error ("cannot open 'x': No such
+// file or directory") otherwise.
+bool read_text(const std::string &path, size_t limit, std::string *text, std::string *error);
+// Writes bytes as the file at path the way the kit saves pictures: into a new
+// file beside it, renamed over it once whole, so that a failure leaves the
+// old file as it was and nothing else behind; false with *error ("cannot
+// write 'x': No space left on device") then.
+bool write_file(const std::string &path, const std::string &bytes, std::string *error);
+
 }  // namespace cli

@@ -227,13 +227,7 @@ int bake(const std::string &path, const cli::Arguments &args) {
         bdf += "ENDCHAR\n";
     }
     bdf += "ENDFONT\n";
-    std::FILE *f = std::fopen(out->c_str(), "wb");
-    if (f == nullptr) return cli::fail("font", "cannot write '" + *out + "'");
-    const bool written = std::fwrite(bdf.data(), 1, bdf.size(), f) == bdf.size();
-    if (std::fclose(f) != 0 || !written) {
-        std::remove(out->c_str());
-        return cli::fail("font", "cannot write '" + *out + "'");
-    }
+    if (!cli::write_file(*out, bdf, &error)) return cli::fail("font", error);
     std::printf("%s: %zu glyphs at %d pixels\n", out->c_str(), glyphs.size(), size);
     return cli::kSuccess;
 }

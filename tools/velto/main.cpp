@@ -15,14 +15,17 @@ namespace {
 
 #ifndef VELTO_HAVE_VIEWER
 const char kViewHelp[] =
-    "Usage: velto view SCENE [--zoom N]\n"
+    "Usage: velto view SCENE [--zoom N] [--save PATH] [--record SCRIPT]\n"
     "\n"
-    "Shows a scene file in a window, each scene pixel N x N screen pixels.\n"
-    "This build has no viewer: it was configured with VELTO_VIEWER=OFF.\n"
+    "Shows a scene file in a window as a live screen, each scene pixel N x N\n"
+    "screen pixels. This build has no viewer: it was configured with\n"
+    "VELTO_VIEWER=OFF.\n"
     "\n"
     "Options:\n"
-    "  --zoom N    the size of a scene pixel on the screen\n"
-    "  -h, --help  show this help\n"
+    "  --zoom N         the size of a scene pixel on the screen\n"
+    "  --save PATH      where Ctrl+S saves the picture\n"
+    "  --record SCRIPT  writes what was done in the window as an event script\n"
+    "  -h, --help       show this help\n"
     "\n"
     "Exit codes:\n"
     "  0  the window was closed\n"
@@ -52,12 +55,12 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"render", cli::render_main, "render scene files into PNG or BMP pictures"},
+    {"render", cli::render_main, "render scene files, or a screen after an event script, into PNG or BMP pictures"},
     {"icon", cli::icon_main, "draw built-in icons into pictures"},
     {"icons", cli::icons_main, "list the names of the built-in icons"},
     {"diff", cli::diff_main, "compare two pictures pixel by pixel"},
     {"gallery", cli::gallery_main, "write the contact sheets of the icons, widgets and font"},
-    {"view", view_main, "show a scene in a window"},
+    {"view", view_main, "show a scene in a window as a live screen, and record what is done"},
     {"font", cli::font_main, "describe a bitmap font, or write a sheet of its glyphs"},
 };
 

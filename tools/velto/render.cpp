@@ -17,11 +17,13 @@
 
 #include "cli.h"
 #include "commands.h"
+#include "script.h"
 
 namespace {
 
 const char kHelp[] =
     "Usage: velto render SCENE... -o OUT [-j N] [--budget PIXELS] [--format png|bmp] [--resources DIR]\n"
+    "       velto render SCENE --events SCRIPT [-o OUT] [--frames DIR] [--budget PIXELS] [--resources DIR]\n"
     "\n"
     "Renders scene files (JSON: a size, a theme, a background and the elements to\n"
     "paint; see docs/scenes.md) into pictures.\n"
@@ -31,8 +33,17 @@ const char kHelp[] =
     "is a folder, made if missing, and each scene becomes OUT/NAME.png (or .bmp\n"
     "with --format bmp), NAME being the scene's file name without .json.\n"
     "\n"
+    "With --events, the scene is a live screen that plays the event script SCRIPT\n"
+    "(a JSON array of steps: {\"pointer\": [x, y], \"down\": true}, {\"key\": \"tab\"},\n"
+    "{\"text\": \"ab\"}; see docs/screens.md) and OUT is its picture after the last\n"
+    "step. --frames DIR (made if missing) gets the picture after each step as\n"
+    "DIR/0001.png, DIR/0002.png and so on; -o may then be left out. A script that\n"
+    "does not read is told with its file, line and column and plays nothing; a\n"
+    "step that fails as it plays (text past a field's limit) is told with its\n"
+    "place, the frames before it kept.\n"
+    "\n"
     "Options:\n"
-    "  -o, --output OUT     the picture file, or the folder (required)\n"
+    "  -o, --output OUT     the picture file, or the folder (required but with --frames)\n"
     "  -j, --jobs N         render up to N scenes at a time, 1 to 256 (default: 1); never\n"
     "                       more than the processors, nor than the available memory holds\n"
     "                       at 1.25 GiB a scene (the largest canvas and the reading of the\n"
@@ -41,6 +52,8 @@ const char kHelp[] =
     "                       (default: 4294967296); a scene that costs more is refused\n"
     "                       with its cost (see docs/scenes.md, \"Cost\")\n"
     "      --format FORMAT  png or bmp: the format of the pictures in a folder (default: png)\n"
+    "      --events SCRIPT  first play the event script SCRIPT on the (one) scene\n"
+    "      --frames DIR     with --events: the picture after each step, DIR/NNNN.png\n"
     "      --resources DIR  the resource root, whose folders Icons and UI hold the pictures\n"
     "                       and themes that scenes name by resource (default:\n"
     "                       $VELTOSDK_PATH/Resources, else ./Resources)\n"
@@ -55,11 +68,12 @@ const char kHelp[] =
     "Exit codes:\n"
     "  0  every scene was rendered and saved\n"
     "  2  bad arguments (nothing is rendered then), or a scene that did not load,\n"
-    "     render or save\n"
+    "     render or save, or a script that did not read or play\n"
     "\n"
     "Examples:\n"
     "  velto render screen.json -o screen.png\n"
-    "  velto render scenes/*.json -o pictures -j 8\n";
+    "  velto render scenes/*.json -o pictures -j 8\n"
+    "  velto render form.json --events typed.json -o typed.png --frames steps\n";
 
 constexpr int kMaxJobs = 256;
 
@@ -151,6 +165,91 @@ bool render_one(const Job &job, cli::Format format, const uint64_t *budget, std:
         return false;
     }
     return true;
+}
+
+struct ScreenDeleter {
+    void operator()(velto_screen *s) const { velto_screen_destroy(s); }
+};
+using Screen = std::unique_ptr<velto_screen, ScreenDeleter>;
+
+// What velto render --events does: one scene, its script, where the
+// pictures go.
+struct Play {
+    std::string scene, script;
+    const std::string *picture = nullptr;  // -o, or nullptr
+    cli::Format format = cli::Format::png;
+    const std::string *frames = nullptr;  // --frames, or nullptr
+    const uint64_t *budget = nullptr;
+};
+
+// Repaints what the screen changed and saves the canvas; false with *error.
+bool save_screen(velto_screen *screen, const velto_canvas *canvas, const std::string &path, cli::Format format,
+                 std::string *error) {
+    velto_rect dirty;
+    if (velto_screen_render(screen, &dirty, 1) < 0 || cli::save(canvas, path, format) != 0) {
+        *error = velto_last_error();
+        return false;
+    }
+    return true;
+}
+
+// Plays the script step after step, each a script of one step, saving the
+// picture after each into the frames folder. The whole script is read
+// first, on an empty screen of its own, so that a fault in it is told with
+// its line and column as the kit gives them and nothing is played.
+bool play_frames(const Play &play, const std::string &text, velto_screen *screen, const velto_canvas *canvas,
+                 std::string *error) {
+    velto_theme theme;
+    velto_theme_default(&theme);
+    cli::Canvas pixel(velto_canvas_create(1, 1));
+    Screen check(pixel ? velto_screen_create(pixel.get(), &theme) : nullptr);
+    if (!check || velto_screen_play(check.get(), text.c_str()) < 0) {
+        *error = cli::script_reason(play.script, velto_last_error());
+        return false;
+    }
+    cli::Output frames;
+    frames.folder = true;
+    frames.path = *play.frames;
+    if (!cli::prepare_output(frames, error)) return false;
+    const std::vector<cli::ScriptStep> steps = cli::script_steps(text);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const std::string one = "[" + std::string(steps[i].text) + "]";
+        if (velto_screen_play(screen, one.c_str()) < 0) {
+            *error = play.script + ":" + cli::position_in(text, steps[i].offset) + " [" + std::to_string(i) +
+                     "]: " + velto_last_error();
+            return false;
+        }
+        char name[24];
+        std::snprintf(name, sizeof name, "%04zu", i + 1);
+        if (!save_screen(screen, canvas, frames.file_for(name), frames.format, error)) return false;
+    }
+    return true;
+}
+
+// Loads the scene, makes it a live screen, plays the script on it (whole,
+// or step by step for frames) and saves the picture; false with *error.
+bool play_one(const Play &play, std::string *error) {
+    std::string text;
+    if (!cli::read_script(play.script, &text, error)) return false;
+    Scene scene(velto_scene_load(play.scene.c_str()));
+    if (scene == nullptr) {
+        *error = velto_last_error();
+        return false;
+    }
+    if (play.budget != nullptr) velto_scene_set_budget(scene.get(), *play.budget);
+    cli::Canvas canvas(velto_canvas_create(velto_scene_width(scene.get()), velto_scene_height(scene.get())));
+    Screen screen(canvas ? velto_scene_screen(scene.get(), canvas.get()) : nullptr);
+    if (screen == nullptr) {
+        *error = "cannot render '" + play.scene + "': " + velto_last_error();
+        return false;
+    }
+    if (play.frames != nullptr) {
+        if (!play_frames(play, text, screen.get(), canvas.get(), error)) return false;
+    } else if (velto_screen_play(screen.get(), text.c_str()) < 0) {
+        *error = cli::script_reason(play.script, velto_last_error());
+        return false;
+    }
+    return play.picture == nullptr || save_screen(screen.get(), canvas.get(), *play.picture, play.format, error);
 }
 
 // Renders the jobs on threads threads (this one among them), each taking the next job not yet taken; false when
@@ -250,13 +349,45 @@ bool use_resources(const std::string *root, std::string *error) {
 
 namespace cli {
 
+namespace {
+
+// velto render SCENE --events SCRIPT: the checks of the command line, then the play.
+int play_main(const Arguments &args) {
+    Play play;
+    uint64_t budget = 0;
+    std::string error;
+    play.scene = args.operands[0];
+    play.script = *args.value("events");
+    play.picture = args.value("output");
+    play.frames = args.value("frames");
+    const std::string *budget_option = args.value("budget");
+    const std::string *jobs_option = args.value("jobs");
+    int threads = 1;
+    if (args.operands.size() > 1)
+        return usage_error("render",
+                           "--events plays its script on one scene, not on " + std::to_string(args.operands.size()));
+    if (play.picture == nullptr && play.frames == nullptr) return usage_error("render", "-o OUT is missing");
+    if (args.has("format")) return usage_error("render", "--format is for a folder of pictures, not for --events");
+    if (play.frames != nullptr && play.frames->empty()) return usage_error("render", "--frames: the path is empty");
+    if ((play.picture != nullptr && !format_of_path(*play.picture, &play.format, &error)) ||
+        (budget_option != nullptr && !parse_budget(*budget_option, &budget, &error)) ||
+        (jobs_option != nullptr && !parse_int("--jobs", *jobs_option, 1, kMaxJobs, &threads, &error)))
+        return usage_error("render", error);
+    if (budget_option != nullptr) play.budget = &budget;
+    if (!use_resources(args.value("resources"), &error)) return usage_error("render", error);
+    return play_one(play, &error) ? kSuccess : fail("render", error);
+}
+
+}  // namespace
+
 int render_main(int argc, char **argv) {
     if (wants_help(argc, argv)) {
         std::fputs(kHelp, stdout);
         return kSuccess;
     }
-    const std::vector<OptionRule> rules = {
-        {"output", 'o', true}, {"jobs", 'j', true}, {"budget", 0, true}, {"format", 0, true}, {"resources", 0, true}};
+    const std::vector<OptionRule> rules = {{"output", 'o', true}, {"jobs", 'j', true},    {"budget", 0, true},
+                                           {"format", 0, true},   {"resources", 0, true}, {"events", 0, true},
+                                           {"frames", 0, true}};
     Arguments args;
     Output output;
     std::vector<Job> jobs;
@@ -265,6 +396,8 @@ int render_main(int argc, char **argv) {
     std::string error;
     if (!parse_arguments(argc, argv, rules, &args, &error)) return usage_error("render", error);
     if (args.operands.empty()) return usage_error("render", "no scene given");
+    if (args.has("events")) return play_main(args);
+    if (args.has("frames")) return usage_error("render", "--frames needs --events SCRIPT");
     if (!args.has("output")) return usage_error("render", "-o OUT is missing");
     const std::string *jobs_option = args.value("jobs");
     const std::string *budget_option = args.value("budget");

@@ -1,6 +1,9 @@
 // velto view: shows a scene file in a window, each scene pixel an N x N block,
-// and shows it again whenever the file changes. The widget under the pointer
-// is hovered, a click switches toggles, checkboxes and radios, `s` saves the
+// and shows it again whenever the file changes. The scene is a live screen
+// (velto_scene_screen): the pointer, the keys and typed text go to it, each
+// step is written into a recording, and after each event it repaints only
+// what changed (velto_screen_render). The whole picture is then handed to
+// the window, which at these sizes costs next to nothing. Ctrl+S saves the
 // picture as PNG. Only the kit's public interface and SDL2 (video only).
 //
 // The window has no renderer: the picture is expanded by hand into the
@@ -10,9 +13,12 @@
 #include "view.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +30,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "script.h"
 #include "veltosdk.h"
 
 namespace {
@@ -31,45 +38,71 @@ namespace {
 constexpr int kMaxZoom = 64;
 constexpr int kMaxWindowSide = 8192;  // a larger picture shows its top-left part
 constexpr int kCheckMs = 200;         // how often the file is looked at
-constexpr int kFileHover = -2;        // no pointer yet: the hover states are the file's
 
 const char kHelp[] =
-    "Usage: velto view SCENE [--zoom N] [--save PATH]\n"
+    "Usage: velto view SCENE [--zoom N] [--save PATH] [--record SCRIPT]\n"
     "\n"
-    "Shows a scene file in a window and shows it again whenever the file changes.\n"
-    "Each scene pixel is an N x N block of window pixels, exactly.\n"
+    "Shows a scene file in a window as a live screen, whose widgets answer the\n"
+    "pointer, the keys and typed text (docs/screens.md), and shows it again\n"
+    "whenever the file changes. Each scene pixel is an N x N block of window\n"
+    "pixels, exactly.\n"
     "\n"
     "Options:\n"
-    "  --zoom N     the block size, 1 to 64 (default: the largest at which the\n"
-    "               window fits in 90% of the screen's usable area, at least 1;\n"
-    "               chosen again when the scene's size changes)\n"
-    "  --save PATH  where 's' saves the picture (default: beside SCENE, its\n"
-    "               extension replaced by .png: screen.json gives screen.png)\n"
-    "  -h, --help   show this help\n"
+    "  --zoom N         the block size, 1 to 64 (default: the largest at which the\n"
+    "                   window fits in 90% of the screen's usable area, at least 1;\n"
+    "                   chosen again when the scene's size changes)\n"
+    "  --save PATH      where Ctrl+S saves the picture (default: beside SCENE, its\n"
+    "                   extension replaced by .png: screen.json gives screen.png);\n"
+    "                   a file already there is kept, and the picture goes to\n"
+    "                   PATH's name with -1, -2, ... before the extension\n"
+    "  --record SCRIPT  when the window closes, writes what the screen received\n"
+    "                   as an event script: 'velto render SCENE --events SCRIPT\n"
+    "                   -o OUT' then gives the picture the window showed last\n"
+    "  -h, --help       show this help\n"
     "\n"
     "In the window:\n"
-    "  pointer      the widget under the pointer is hovered, and no other one\n"
-    "  click        switches a toggle, checkbox or radio on or off (its \"active\")\n"
-    "  s            saves the picture as shown, at zoom 1, as an RGBA PNG\n"
-    "  r            reads the file again\n"
-    "  q, Esc       quits; so does closing the window\n"
+    "  pointer         hovers the widget under it; the left button presses, and\n"
+    "                  a release on the pressed widget clicks it\n"
+    "  Tab, Shift+Tab  the focus to the next or the previous widget\n"
+    "  Enter, Space    clicks the focused widget (in a text field Space is typed)\n"
+    "  Esc             closes an open dropdown, else takes the focus away\n"
+    "  arrows, Home, End, Backspace, Delete\n"
+    "                  for the focused widget: a step, an item, the caret, a\n"
+    "                  character deleted\n"
+    "  typing          goes into the focused text or search field\n"
+    "  Ctrl+S          saves the picture as shown, at zoom 1, as an RGBA PNG\n"
+    "  Ctrl+R          reads the file again\n"
+    "  Ctrl+Q          quits; so does closing the window\n"
+    "\n"
+    "The viewer's own commands are on Ctrl, so that every letter can be typed\n"
+    "and Esc is the screen's; no key held with Ctrl, Alt or the logo key goes\n"
+    "to the screen. Keys that repeat while held go to it each time.\n"
     "\n"
     "The file is looked at 5 times a second (its size, times and inode). When it\n"
     "does not load, the title shows the reason (\"screen.json:3:17 elements[2].w:\n"
     "expected an integer\"), standard error too, and the window keeps the last\n"
-    "good picture. A reload shows the widgets' states as the file has them: clicks\n"
-    "made in the window are forgotten, and the widget under the pointer is hovered\n"
-    "again. Only SCENE is watched, not the pictures or theme files it names (press\n"
-    "r). The window shows r, g and b; alpha is not shown.\n"
+    "good picture. A reload shows a new screen with the widgets' states as the\n"
+    "file has them: what was clicked and typed is forgotten, and the widget under\n"
+    "the pointer is hovered again. Only SCENE is watched, not the pictures or\n"
+    "theme files it names (press Ctrl+R). The window shows r, g and b; alpha is\n"
+    "not shown.\n"
+    "\n"
+    "A recording holds a step for each input the screen received since the\n"
+    "scene was last loaded (a reload starts it again, so that it plays on the\n"
+    "file as it is): {\"pointer\": [x, y], \"down\": B} in scene pixels, with the\n"
+    "button always written (pointer motion between presses kept as its last\n"
+    "position, which gives the same pixels), {\"key\": \"tab\"} and {\"text\": \"a\"}.\n"
+    "It is written into a new file renamed over SCRIPT once whole.\n"
     "\n"
     "Exit codes:\n"
-    "  0  quit (q, Esc, the window closed, SIGINT or SIGTERM)\n"
+    "  0  quit (Ctrl+Q, the window closed, SIGINT or SIGTERM)\n"
     "  2  bad arguments, a scene that does not load or paint at the start, no\n"
     "     display (neither DISPLAY nor WAYLAND_DISPLAY set, and no SDL_VIDEODRIVER\n"
-    "     chosen), or no window\n"
+    "     chosen), no window, or a recording that could not be written\n"
     "\n"
-    "Example:\n"
-    "  velto view screen.json --zoom 2\n";
+    "Examples:\n"
+    "  velto view screen.json --zoom 2\n"
+    "  velto view form.json --record typed.json\n";
 
 // ---- the file ----------------------------------------------------------------
 
@@ -125,12 +158,13 @@ std::string default_save_path(const std::string &scene) {
 struct Options {
     std::string scene;
     std::string save;
-    int zoom = 0;  // 0: chosen from the screen
+    std::string record;  // "": no recording
+    int zoom = 0;        // 0: chosen from the screen
 };
 
 // Reads argv[1..] by the tool's rules; false with *error when it is wrong.
 bool read_options(int argc, char **argv, Options *o, std::string *error) {
-    const std::vector<cli::OptionRule> rules = {{"zoom", 0, true}, {"save", 0, true}};
+    const std::vector<cli::OptionRule> rules = {{"zoom", 0, true}, {"save", 0, true}, {"record", 0, true}};
     cli::Arguments args;
     if (!cli::parse_arguments(argc, argv, rules, &args, error)) return false;
     if (const std::string *zoom = args.value("zoom"))
@@ -141,6 +175,13 @@ bool read_options(int argc, char **argv, Options *o, std::string *error) {
             return false;
         }
         o->save = *save;
+    }
+    if (const std::string *record = args.value("record")) {
+        if (record->empty()) {
+            *error = "--record: the path is empty";
+            return false;
+        }
+        o->record = *record;
     }
     if (args.operands.size() != 1) {
         *error = args.operands.empty()
@@ -160,7 +201,11 @@ struct SceneDeleter {
 struct WindowDeleter {
     void operator()(SDL_Window *w) const { SDL_DestroyWindow(w); }
 };
+struct ScreenDeleter {
+    void operator()(velto_screen *s) const { velto_screen_destroy(s); }
+};
 using ScenePtr = std::unique_ptr<velto_scene, SceneDeleter>;
+using ScreenPtr = std::unique_ptr<velto_screen, ScreenDeleter>;
 using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 
 // The largest zoom at which a w x h picture fits in 90% of the first
@@ -177,14 +222,82 @@ int window_side(int pixels, int zoom) {
     return static_cast<int>(std::min<int64_t>(static_cast<int64_t>(pixels) * zoom, kMaxWindowSide));
 }
 
+// The scene pixel of window coordinate v at zoom: rounded down, so that the
+// pointer left of or above the window (a drag goes on outside it) is off
+// the picture too.
+int scene_pixel(int v, int zoom) {
+    const int64_t p = v >= 0 ? int64_t{v} / zoom : -((-int64_t{v} + zoom - 1) / zoom);
+    return static_cast<int>(p);
+}
+
+// The key of the screen an SDL key stands for, or 0. Shift+Tab is backtab.
+int screen_key(const SDL_Keysym &k) {
+    switch (k.sym) {
+        case SDLK_TAB:
+            return (k.mod & KMOD_SHIFT) != 0 ? VELTO_KEY_BACKTAB : VELTO_KEY_TAB;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return VELTO_KEY_ENTER;
+        case SDLK_SPACE:
+            return VELTO_KEY_SPACE;
+        case SDLK_ESCAPE:
+            return VELTO_KEY_ESCAPE;
+        case SDLK_LEFT:
+            return VELTO_KEY_LEFT;
+        case SDLK_RIGHT:
+            return VELTO_KEY_RIGHT;
+        case SDLK_UP:
+            return VELTO_KEY_UP;
+        case SDLK_DOWN:
+            return VELTO_KEY_DOWN;
+        case SDLK_HOME:
+            return VELTO_KEY_HOME;
+        case SDLK_END:
+            return VELTO_KEY_END;
+        case SDLK_BACKSPACE:
+            return VELTO_KEY_BACKSPACE;
+        case SDLK_DELETE:
+            return VELTO_KEY_DELETE;
+        default:
+            return 0;
+    }
+}
+
+// path itself when nothing is there, else the first free of NAME-1.EXT,
+// NAME-2.EXT, ... (the extension of the last component kept): a save never
+// replaces a picture already there, such as one velto render wrote. The
+// name is taken by creating an empty file, which the save then replaces;
+// false with *error when no name could be taken.
+bool take_free_name(const std::string &path, std::string *taken, std::string *error) {
+    const size_t slash = path.find_last_of('/');
+    const size_t base = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = path.find_last_of('.');
+    const size_t cut = dot != std::string::npos && dot > base ? dot : path.size();
+    for (int n = 0; n < 10000; n++) {
+        const std::string name = n == 0 ? path : path.substr(0, cut) + "-" + std::to_string(n) + path.substr(cut);
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            close(fd);
+            *taken = name;
+            return true;
+        }
+        if (errno != EEXIST) {
+            *error = "cannot save '" + name + "': " + std::strerror(errno);
+            return false;
+        }
+    }
+    *error = "cannot save '" + path + "': every numbered name up to 9999 is taken";
+    return false;
+}
+
 class Viewer {
 public:
     explicit Viewer(const Options &o) : opt_(o), path_(o.scene), save_path_(o.save) {
         if (save_path_.empty()) save_path_ = default_save_path(path_);
     }
 
-    // Loads the scene before any window exists; false (the reason printed)
-    // when it does not load.
+    // Loads the scene and makes its screen before any window exists; false
+    // (the reason printed) when it does not load or paint.
     bool load_first() {
         stamp_ = stamp_of(path_.c_str());
         scene_.reset(velto_scene_load(path_.c_str()));
@@ -192,12 +305,11 @@ public:
             cli::fail("view", reason("cannot load the scene"));
             return false;
         }
-        // A scene over its budget paints nothing: said now, before a window.
-        if (!paintable(scene_.get())) {
+        if (!make_screen(scene_.get())) {
             cli::fail("view", reason("cannot paint the scene"));
             return false;
         }
-        return make_canvas();
+        return true;
     }
 
     // Opens the window; false (the reason printed) when SDL cannot.
@@ -209,20 +321,18 @@ public:
             cli::fail("view", std::string("cannot open a window: ") + SDL_GetError());
             return false;
         }
+        SDL_StartTextInput();
         return true;
     }
 
     // Runs until quit: waits for events, and between them looks at the file
-    // every kCheckMs; paints only when something changed.
+    // every kCheckMs; paints only what the screen changed, and shows the
+    // picture only when something changed.
     void run() {
         using clock = std::chrono::steady_clock;
         auto next_check = clock::now() + std::chrono::milliseconds(kCheckMs);
         while (!quit_) {
-            if (repaint_) {
-                velto_scene_draw(scene_.get(), canvas_.get());
-                repaint_ = false;
-                present_ = true;
-            }
+            render();
             if (present_) present();
             const auto now = clock::now();
             const long long wait = std::chrono::duration_cast<std::chrono::milliseconds>(next_check - now).count();
@@ -238,6 +348,10 @@ public:
         }
     }
 
+    // The steps the screen received since the scene was last loaded, as an
+    // event script.
+    std::string recording() const { return script_.json(); }
+
 private:
     int width() const { return velto_scene_width(scene_.get()); }
     int height() const { return velto_scene_height(scene_.get()); }
@@ -248,38 +362,41 @@ private:
         return (r && *r) ? r : fallback;
     }
 
-    // Whether the scene paints (its cost within its budget), tried on one
-    // pixel, which costs next to nothing; false with the reason set.
-    static bool paintable(const velto_scene *scene) {
-        cli::Canvas probe(velto_canvas_create(1, 1));
-        return probe != nullptr && velto_scene_draw(scene, probe.get()) == 0;
-    }
-
     std::string title() const { return "velto view: " + (error_.empty() ? path_ : error_); }
 
-    // A canvas of the scene's size (the old one kept when the size is the
-    // same), painted at the next turn of the loop.
-    bool make_canvas() {
-        if (!canvas_ || velto_canvas_width(canvas_.get()) != width() ||
-            velto_canvas_height(canvas_.get()) != height()) {
-            cli::Canvas c(velto_canvas_create(width(), height()));
-            if (!c) {
-                cli::fail("view", reason("out of memory for the picture"));
-                return false;
-            }
-            canvas_ = std::move(c);
+    // A live screen of scene on a canvas of its size (the old canvas kept
+    // when the size is the same); false, with the reason set and the shown
+    // screen kept, when memory runs out or the scene is over its budget. The
+    // screen starts with nothing received: the file's states, a fresh
+    // recording, the button up.
+    bool make_screen(velto_scene *scene) {
+        const int w = velto_scene_width(scene), h = velto_scene_height(scene);
+        cli::Canvas fresh;
+        velto_canvas *target = canvas_.get();
+        if (!canvas_ || velto_canvas_width(canvas_.get()) != w || velto_canvas_height(canvas_.get()) != h) {
+            fresh.reset(velto_canvas_create(w, h));
+            if (!fresh) return false;
+            target = fresh.get();
         }
+        ScreenPtr screen(velto_scene_screen(scene, target));
+        if (!screen) return false;
+        screen_ = std::move(screen);  // before the canvas it paints on goes
+        if (fresh) canvas_ = std::move(fresh);
+        script_.clear();
+        pointer_sent_ = false;
+        down_ = false;
         repaint_ = true;
         return true;
     }
 
-    // Reads the file again. A scene that loads replaces the shown one, with
-    // the file's states and the pointer's hover; otherwise the shown one
-    // stays and the reason goes into the title.
+    // Reads the file again. A scene that loads and paints replaces the shown
+    // one, with a new screen of the file's states (what was clicked and typed
+    // is forgotten) and the pointer's hover; otherwise the shown one stays
+    // and the reason goes into the title.
     void reload() {
         stamp_ = stamp_of(path_.c_str());
         ScenePtr fresh(velto_scene_load(path_.c_str()));
-        if (!fresh || !paintable(fresh.get())) {
+        if (!fresh || !make_screen(fresh.get())) {
             const std::string why = reason("cannot load the scene");
             if (why != error_) cli::fail("view", why);
             error_ = why;
@@ -287,68 +404,91 @@ private:
             return;
         }
         const int old_w = width(), old_h = height();
-        ScenePtr old = std::move(scene_);
         scene_ = std::move(fresh);
-        if (!make_canvas()) {  // no memory for a new size: the old scene stays
-            scene_ = std::move(old);
-            error_ = "out of memory for the picture of " + path_;
-            SDL_SetWindowTitle(window_.get(), title().c_str());
-            return;
-        }
         error_.clear();
         SDL_SetWindowTitle(window_.get(), title().c_str());
         if (width() != old_w || height() != old_h) {
             if (opt_.zoom == 0) zoom_ = zoom_for_screen(width(), height());
             SDL_SetWindowSize(window_.get(), window_side(width(), zoom_), window_side(height(), zoom_));
         }
-        hovered_ = kFileHover;
-        if (pointer_inside_) hover_pointer();
+        if (pointer_inside_) pointer(window_x_, window_y_, false);
     }
 
-    // The widget under the pointer, or -1; none beyond the picture, where a
-    // window made larger than asked for is black.
-    int widget_at_pointer() const {
-        if (!pointer_inside_ || pointer_x_ < 0 || pointer_y_ < 0) return -1;
-        const int x = pointer_x_ / zoom_, y = pointer_y_ / zoom_;
-        if (x >= width() || y >= height()) return -1;
-        return velto_scene_widget_at(scene_.get(), x, y);
+    // Repaints what the screen changed; shows the picture when anything did.
+    void render() {
+        if (!repaint_) return;
+        repaint_ = false;
+        velto_rect dirty;
+        if (velto_screen_render(screen_.get(), &dirty, 1) != 0) present_ = true;
     }
 
-    // Makes the widget under the pointer the only hovered one. The first time
-    // after a load every widget's hover is cleared, the file's included.
-    void hover_pointer() {
-        const int under = widget_at_pointer();
-        if (under == hovered_) return;
-        if (hovered_ == kFileHover) {
-            const int n = velto_scene_widget_count(scene_.get());
-            for (int i = 0; i < n; i++) velto_scene_set_hover(scene_.get(), i, 0);
-        } else if (hovered_ >= 0) {
-            velto_scene_set_hover(scene_.get(), hovered_, 0);
+    // The pointer at window pixel (wx, wy) for the screen, in scene pixels;
+    // motion when the button is as it was. Motion within the scene pixel of
+    // the last step is no step.
+    void pointer(int wx, int wy, bool motion) {
+        window_x_ = wx, window_y_ = wy;
+        const int x = scene_pixel(wx, zoom_), y = scene_pixel(wy, zoom_);
+        if (motion && pointer_sent_ && x == sent_x_ && y == sent_y_) return;
+        velto_screen_pointer(screen_.get(), x, y, down_ ? 1 : 0);
+        script_.pointer(x, y, down_, motion);
+        pointer_sent_ = true;
+        sent_x_ = x, sent_y_ = y;
+        repaint_ = true;
+    }
+
+    void key(int k) {
+        velto_screen_key(screen_.get(), k);
+        script_.key(k);
+        repaint_ = true;
+    }
+
+    // Typed text, for the focused text or search field; text typed with no
+    // such field focused would do nothing and is no step.
+    void text(const char *utf8) {
+        if (!typing()) return;
+        if (velto_screen_text(screen_.get(), utf8) < 0) {
+            cli::fail("view", reason("the text was not typed"));
+            return;
         }
-        if (under >= 0) velto_scene_set_hover(scene_.get(), under, 1);
-        hovered_ = under;
+        script_.text(utf8);
         repaint_ = true;
     }
 
-    void click() {
-        const int index = widget_at_pointer();
-        const int kind = velto_scene_widget_kind(scene_.get(), index);
-        if (kind != VELTO_WIDGET_TOGGLE && kind != VELTO_WIDGET_CHECKBOX && kind != VELTO_WIDGET_RADIO) return;
-        velto_scene_set_active(scene_.get(), index, velto_scene_get_active(scene_.get(), index) == 1 ? 0 : 1);
-        repaint_ = true;
+    // Whether the focused widget takes typed text (a text or search field).
+    bool typing() const {
+        const int kind = velto_scene_widget_kind(scene_.get(), velto_screen_focus(screen_.get()));
+        return kind == VELTO_WIDGET_TEXTBOX || kind == VELTO_WIDGET_SEARCH;
     }
 
     void save() {
-        if (repaint_) {
-            velto_scene_draw(scene_.get(), canvas_.get());
-            repaint_ = false;
-            present_ = true;
+        render();
+        std::string taken, error;
+        if (!take_free_name(save_path_, &taken, &error)) {
+            cli::fail("view", error);
+        } else if (velto_canvas_save_png(canvas_.get(), taken.c_str()) == 0) {
+            std::printf("velto view: saved %s\n", taken.c_str());
+        } else {
+            cli::fail("view", reason(("cannot save " + taken).c_str()));
+            unlink(taken.c_str());
         }
-        if (velto_canvas_save_png(canvas_.get(), save_path_.c_str()) == 0)
-            std::printf("velto view: saved %s\n", save_path_.c_str());
-        else
-            cli::fail("view", reason(("cannot save " + save_path_).c_str()));
         std::fflush(stdout);
+    }
+
+    // Ctrl+Q, Ctrl+S and Ctrl+R are the viewer's; every other key, and
+    // every key that repeats, is for the screen. Space in a text field is
+    // typed text (SDL sends it as text too), not the key.
+    void handle_key(const SDL_KeyboardEvent &ev) {
+        if ((ev.keysym.mod & KMOD_CTRL) != 0) {
+            if (ev.repeat) return;
+            if (ev.keysym.sym == SDLK_q) quit_ = true;
+            if (ev.keysym.sym == SDLK_s) save();
+            if (ev.keysym.sym == SDLK_r) reload();
+            return;
+        }
+        if ((ev.keysym.mod & (KMOD_ALT | KMOD_GUI)) != 0) return;
+        const int k = screen_key(ev.keysym);
+        if (k == 0 || (k == VELTO_KEY_SPACE && typing())) return;
+        key(k);
     }
 
     void handle(const SDL_Event &ev) {
@@ -357,27 +497,32 @@ private:
                 quit_ = true;
                 break;
             case SDL_KEYDOWN:
-                if (ev.key.repeat) break;
-                if (ev.key.keysym.sym == SDLK_q || ev.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
-                if (ev.key.keysym.sym == SDLK_s) save();
-                if (ev.key.keysym.sym == SDLK_r) reload();
+                handle_key(ev.key);
+                break;
+            case SDL_TEXTINPUT:
+                text(ev.text.text);
                 break;
             case SDL_MOUSEMOTION:
                 pointer_inside_ = true;
-                pointer_x_ = ev.motion.x, pointer_y_ = ev.motion.y;
-                hover_pointer();
+                pointer(ev.motion.x, ev.motion.y, true);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.button != SDL_BUTTON_LEFT) break;
+            case SDL_MOUSEBUTTONUP: {
+                const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+                // Only the left button; a release without its press (one
+                // made before a reload) is no step.
+                if (ev.button.button != SDL_BUTTON_LEFT || down == down_) break;
                 pointer_inside_ = true;
-                pointer_x_ = ev.button.x, pointer_y_ = ev.button.y;
-                hover_pointer();
-                click();
+                down_ = down;
+                pointer(ev.button.x, ev.button.y, false);
                 break;
+            }
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_LEAVE) {
+                    // Off the picture, so that nothing is hovered; while the
+                    // button is down the motion goes on outside instead.
                     pointer_inside_ = false;
-                    hover_pointer();
+                    if (pointer_sent_ && !down_) pointer(-zoom_, -zoom_, true);
                 } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
                            ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     present_ = true;
@@ -432,13 +577,16 @@ private:
     FileStamp stamp_;
     ScenePtr scene_;
     cli::Canvas canvas_;
+    ScreenPtr screen_;  // on canvas_
     WindowPtr window_;
     std::vector<unsigned char> row_;
-    std::string error_;  // why the file's present version does not load; "" when it is the one shown
+    std::string error_;         // why the file's present version does not load; "" when it is the one shown
+    cli::ScriptWriter script_;  // what the screen received
     int zoom_ = 1;
-    int pointer_x_ = -1, pointer_y_ = -1;
-    bool pointer_inside_ = false;
-    int hovered_ = kFileHover;
+    int window_x_ = 0, window_y_ = 0;  // the pointer's last window pixel
+    int sent_x_ = 0, sent_y_ = 0;      // the scene pixel of the last pointer step
+    bool pointer_inside_ = false, pointer_sent_ = false;
+    bool down_ = false;  // the left button, as the screen has it
     bool repaint_ = false, present_ = false, quit_ = false;
 };
 
@@ -473,6 +621,14 @@ bool shows_nothing(const char *driver) {
 int run_viewer(const Options &o) {
     Viewer viewer(o);
     if (!viewer.load_first()) return cli::kFailure;
+    // The script is written when the window closes: a folder it cannot be
+    // written in is said now, before anything is recorded.
+    if (!o.record.empty()) {
+        const size_t slash = o.record.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "." : o.record.substr(0, slash + 1);
+        if (access(folder.c_str(), W_OK | X_OK) != 0)
+            return cli::fail("view", "--record: cannot write '" + o.record + "': " + std::strerror(errno));
+    }
     const char *asked = nullptr;
     if (!has_display(&asked))
         return cli::fail("view", "no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
@@ -494,6 +650,9 @@ int run_viewer(const Options &o) {
                                      "\" video driver)");
     if (!viewer.open()) return cli::kFailure;
     viewer.run();
+    if (o.record.empty()) return cli::kSuccess;
+    std::string error;
+    if (!cli::write_file(o.record, viewer.recording(), &error)) return cli::fail("view", "--record: " + error);
     return cli::kSuccess;
 }
 
