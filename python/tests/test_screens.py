@@ -107,14 +107,15 @@ def test_an_added_widget_is_the_screens():
     assert other.screen is None
     other.draw()
     with pytest.raises(ValueError, match="a screen's already"):
-        screen.add(again)
+        screen.add(screen.widget(2))
     with pytest.raises(ValueError, match="a screen's already"):
-        Screen(canvas, theme).add(again)
+        Screen(canvas, theme).add(screen.widget(2))
 
     # closing the screen frees its records: their Widgets are closed with it
+    kept = screen.widget(3)
     screen.close()
     with pytest.raises(ValueError, match="the widget is closed"):
-        again.draw()
+        kept.draw()
     with pytest.raises(ValueError, match="the screen is closed"):
         screen.render()
 
