@@ -130,6 +130,28 @@ void limit_spans(benchmark::State &state, const std::vector<Span> &(*spans)()) {
     }
 }
 
+// A 480 x 272 panel's frame packed to RGB565, whole and a 100 x 40 area of
+// it (what a screen sends after a small change), from a canvas of busy
+// pixels; the figure is the packing alone.
+void pack_panel(benchmark::State &state, bool whole) {
+    constexpr int kPanelW = 480, kPanelH = 272;
+    velto_canvas *c = velto_canvas_create(kPanelW, kPanelH);
+    for (int y = 0; y < kPanelH; ++y)
+        for (int x = 0; x < kPanelW; ++x)
+            velto_canvas_pixel(c, x, y,
+                               velto_color{static_cast<uint8_t>(x), static_cast<uint8_t>(y),
+                                           static_cast<uint8_t>(x ^ y), 255});
+    const velto_rect area = whole ? velto_rect{0, 0, kPanelW, kPanelH} : velto_rect{190, 116, 100, 40};
+    const std::size_t stride = velto_pack_size(VELTO_FORMAT_RGB565, area.w, 1);
+    std::vector<uint8_t> frame(velto_pack_size(VELTO_FORMAT_RGB565, area.w, area.h));
+    for (auto _ : state) {
+        if (velto_canvas_pack(c, &area, VELTO_FORMAT_RGB565, frame.data(), stride) != 0) state.SkipWithError("pack");
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(frame.size()));
+    velto_canvas_destroy(c);
+}
+
 benchmark::internal::Benchmark *common(benchmark::internal::Benchmark *b) {
     return b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
@@ -163,6 +185,8 @@ int main(int argc, char **argv) {
     }
     for (const VeltoRun &r : all_runs())
         common(benchmark::RegisterBenchmark((std::string(r.name) + "/velto").c_str(), timed, r.run));
+    benchmark::RegisterBenchmark("pack_rgb565_480x272/velto", pack_panel, true)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("pack_rgb565_100x40/velto", pack_panel, false)->Unit(benchmark::kMicrosecond);
     common(benchmark::RegisterBenchmark("clear/limit", limit_fill, kClearColor));
     common(benchmark::RegisterBenchmark("fill/limit", limit_fill, kFillColor));
     common(benchmark::RegisterBenchmark("bmp_save24/limit", limit_save, 3));

@@ -27,7 +27,7 @@ WORKLOADS = [
     "icons24", "icons64", "widgets",
     "triangles_w64", "triangles_w8192", "line_across", "line_far", "line_across_slanted", "line_far_slanted",
     "circle_far", "disc_far",
-    "blit_full", "blit_sprites", "compare", "compare_diff",
+    "blit_full", "blit_sprites", "compare", "compare_diff", "pack_rgb565_480x272", "pack_rgb565_100x40",
     "png_load_photo", "png_load_ui", "png_encode_photo", "png_encode_ui",
     "threads1", "threads8",
 ]

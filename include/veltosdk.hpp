@@ -10,9 +10,9 @@
  * call returns std::optional<T> (empty on failure), a call with a status
  * returns bool (false on failure), and velto::last_error() gives the reason.
  * The only exception that can pass is std::bad_alloc from the standard
- * library, when a text parameter is copied to be NUL-terminated, an encoded
- * file is copied into a vector or a screen's list of changed rectangles is
- * sized, and memory runs out.
+ * library, when a text parameter is copied to be NUL-terminated, or a vector
+ * is made for an encoded file, packed pixels or a screen's changed
+ * rectangles, and memory runs out.
  *
  * Texts are taken as std::string_view and copied into a std::string to hand
  * the C call a NUL-terminated string; a text holding a NUL byte is cut there.
@@ -255,6 +255,30 @@ public:
     /** 64-bit FNV-1a of the size and pixels, whatever the stride (velto_canvas_hash); 0 if empty. */
     std::uint64_t hash() const { return velto_canvas_hash(c_); }
 
+    /** Packs area (none: the whole canvas) into dst in a display format (VELTO_FORMAT_*), stride bytes from one row
+     * (a MONO1_PAGES page row) to the next (velto_canvas_pack); false, with the reason, if empty, for dst NULL, a
+     * format that is none, an area that is empty or leaves the canvas, a stride below one row of pack_size, or a
+     * MONO1_PAGES area that is not whole pages. Nothing is written then. */
+    bool pack(int format, void *dst, std::size_t stride, std::optional<Box> area = std::nullopt) const {
+        const velto_rect r = area ? velto_rect{area->x, area->y, area->w, area->h} : velto_rect{};
+        return velto_canvas_pack(c_, area ? &r : nullptr, format, dst, stride) == 0;
+    }
+    /** The packed bytes of area (none: the whole canvas) at the smallest stride, pack_size(format, w, h) of them;
+     * empty, with the reason, as pack() above. */
+    std::optional<std::vector<unsigned char>> pack(int format, std::optional<Box> area = std::nullopt) const {
+        const int w = area ? area->w : width(), h = area ? area->h : height();
+        const std::size_t size = velto_pack_size(format, w, h);
+        if (size == 0) {
+            // A format that is none or an empty area (or canvas): the C call, given a byte to write to, says why.
+            unsigned char none = 0;
+            pack(format, &none, 0, area);
+            return std::nullopt;
+        }
+        std::vector<unsigned char> bytes(size);
+        if (!pack(format, bytes.data(), velto_pack_size(format, w, 1), area)) return std::nullopt;
+        return bytes;
+    }
+
     /** Saves a 24-bit BMP file (velto_canvas_save_bmp); false on any failure, the old file kept. */
     bool save_bmp(std::string_view path) const { return velto_canvas_save_bmp(c_, std::string(path).c_str()) == 0; }
     /** Saves a 32-bit BMP file with alpha (velto_canvas_save_bmp_rgba); false on any failure, the old file kept. */
@@ -302,6 +326,11 @@ private:
 
     velto_canvas *c_ = nullptr;
 };
+
+/** The bytes Canvas::pack writes for w x h pixels at the smallest stride (velto_pack_size); 0 for a format that is
+ * none, w or h < 1, or a size past size_t. One row of them (pack_size(format, w, 1), for MONO1_PAGES one page row)
+ * is the smallest stride. */
+inline std::size_t pack_size(int format, int w, int h) { return velto_pack_size(format, w, h); }
 
 /* ---- theme ----------------------------------------------------------- */
 

@@ -124,6 +124,7 @@ GOOD = {
     "frequency_hz": -1.0, "duration_ms": 0,
     "down": True, "key": "tab", "script": '[{"key": "tab"}, {"text": "x"}]', "rect": (1, 1, 4, 4), "max": 4,
     "scene": lambda: _scene(), "widget": lambda: Widget.button(Canvas(8, 8), Theme(), "B", 0, 0, 8, 8),
+    "format": veltosdk.FORMAT_RGB565, "area": (0, 0, 4, 4), "out": lambda: bytearray(256),
     "pixels": 1000, "color": (1, 2, 3), "pixel_height": 10, "codepoint": 65, "fallback": lambda: Font.builtin(), "font": lambda: Font.builtin(), "builtin": False, "align": "left", "valign": "top", "ellipsis": False,
 }
 # the good first argument of a method, by class
@@ -148,6 +149,8 @@ def _callable(target):
     """(the function to call, its parameter names, the class its first argument is a good instance of)."""
     if target == "Theme.<colour>":
         return (lambda theme, value: setattr(theme, "accent", value)), ["self", "value"], Theme
+    if target == "Rect":  # a ctypes Structure, whose signature inspect cannot read: its four fields
+        return veltosdk.Rect, ["x", "y", "w", "h"], None
     if "." not in target:
         thing = getattr(veltosdk, target)
         return thing, list(inspect.signature(thing).parameters), None
@@ -211,9 +214,9 @@ import pytest  # noqa: E402
 
 def test_the_targets_cover_the_module():
     names = targets()
-    for name in ("Canvas", "Canvas.wrap", "Canvas.compare", "Canvas.width", "Theme.parse", "Widget.button",
-                 "Widget.draw", "Scene.draw", "text_width", "play_tone", "Theme.<colour>", "Screen", "Screen.add",
-                 "Screen.play", "Screen.render", "Screen.focus", "Scene.screen"):
+    for name in ("Canvas", "Canvas.wrap", "Canvas.compare", "Canvas.width", "Canvas.pack", "Theme.parse",
+                 "Widget.button", "Widget.draw", "Scene.draw", "text_width", "pack_size", "play_tone", "Theme.<colour>",
+                 "Screen", "Screen.add", "Screen.play", "Screen.render", "Screen.focus", "Screen.pack", "Scene.screen"):
         assert name in names
     assert len([n for n in names if n.startswith("Widget.")]) > len(veltosdk.WIDGET_KINDS)
 
@@ -276,6 +279,18 @@ ANSWERS = [
     (lambda: Theme.parse("{}", base=Canvas(1, 1)), TypeError, "Theme.parse: base must be a Theme, not Canvas"),
     (lambda: Scene(0x10, "x"), TypeError, "make a Scene with Scene.parse or Scene.load"),
     (lambda: Canvas.load_memory(2 ** 31), TypeError, "Canvas.load_memory: data must be bytes, not int"),
+    # a packed area lies on the canvas in a format there is, into a buffer that holds it
+    (lambda: Canvas(4, 4).pack(veltosdk.FORMAT_RGB565, (0, 0, 2 ** 31, 1)), ValueError,
+     "Canvas.pack: area[2] is outside the C int range"),
+    (lambda: Canvas(4, 4).pack(veltosdk.FORMAT_RGB565, (3, 0, 2, 1)), ValueError,
+     "velto_canvas_pack: the area 2 x 1 at (3, 0) leaves the 4 x 4 canvas"),
+    (lambda: Canvas(4, 4).pack(2 ** 31), ValueError, "Canvas.pack: format is outside the C int range"),
+    (lambda: Canvas(4, 4).pack(-1), ValueError, "velto_canvas_pack: format -1 is not a display format"),
+    (lambda: Canvas(4, 4).pack(veltosdk.FORMAT_RGB565, out=bytearray(31)), ValueError,
+     "Canvas.pack: out holds 31 bytes, 32 needed"),
+    (lambda: Canvas(4, 4).pack(veltosdk.FORMAT_RGB565, Theme()), TypeError, "Canvas.pack: area must be a Rect"),
+    (lambda: Canvas(4, 4).pack(veltosdk.FORMAT_RGB565, out=0x10), TypeError, "Canvas.pack: out must be a writable"),
+    (lambda: veltosdk.pack_size(veltosdk.FORMAT_RGB565, 2 ** 31, 1), ValueError, "pack_size: w is outside"),
     # closed records
     (lambda: _closed(_label()).draw(), ValueError, "the widget is closed"),
     (lambda: Canvas(2, 2).compare(_closed(Canvas(2, 2))), ValueError, "the canvas is closed"),
@@ -307,9 +322,12 @@ ANSWERS = [
     (lambda: _screen().play('[{"text": "a"}]\x00'), ValueError, "Screen.play: script holds a NUL"),
     (lambda: _screen().play([{"pointer": [object(), 1]}]), TypeError, "Object of type object"),
     (lambda: _screen().render(max=2 ** 40), ValueError, "Screen.render: max is outside the C int range"),
-    (lambda: _screen().invalidate((0, 0, 2 ** 31, 1)), ValueError, "Screen.invalidate: w is outside"),
-    (lambda: _screen().invalidate("abcd"), TypeError, "Screen.invalidate: rect must be (x, y, w, h) or None"),
-    (lambda: _screen().invalidate((1, 2, 3)), TypeError, "Screen.invalidate: rect must be (x, y, w, h) or None"),
+    (lambda: _screen().invalidate((0, 0, 2 ** 31, 1)), ValueError, "Screen.invalidate: rect[2] is outside"),
+    (lambda: _screen().invalidate("abcd"), TypeError, "Screen.invalidate: rect must be a Rect or (x, y, w, h)"),
+    (lambda: _screen().invalidate((1, 2, 3)), ValueError, "Screen.invalidate: rect needs four values"),
+    (lambda: _screen().pack(veltosdk.FORMAT_RGB565, (15, 0, 2, 1)), ValueError,
+     "velto_canvas_pack: the area 2 x 1 at (15, 0) leaves the 16 x 16 canvas"),
+    (lambda: _closed(_screen()).pack(veltosdk.FORMAT_RGB565), ValueError, "the screen is closed"),
     (lambda: _screen().set_focus(2 ** 31), ValueError, "Screen.set_focus: index is outside"),
     (lambda: _screen().widget(-2 ** 31 - 1), ValueError, "Screen.widget: index is outside"),
     (lambda: _screen().add(Theme()), TypeError, "Screen.add: widget must be a Widget, not Theme"),

@@ -159,3 +159,27 @@ def test_a_scene_screen_lives_after_its_scene():
     screen.pointer(10, 8, False)
     assert [e.kind for e in screen.events()] == ["focus", "click", "change"]
     assert screen.render() and screen.theme is None
+
+
+def test_the_rects_packed_keep_a_display_equal_to_the_canvas():
+    canvas, theme = Canvas(120, 80), Theme()
+    screen, _ = settings(canvas, theme)
+    display = bytearray(120 * 80 * 2)  # RGB565, rows 240 bytes apart
+    flushed = []
+    steps = [lambda: None, lambda: screen.pointer(10, 8), lambda: screen.pointer(70, 10, True),
+             lambda: screen.pointer(70, 10, False), lambda: screen.key("tab"), lambda: screen.text("xyz")]
+    for step in steps:
+        step()
+        for r in screen.render(max=4):
+            part = screen.pack(veltosdk.FORMAT_RGB565, r)
+            assert len(part) == veltosdk.pack_size(veltosdk.FORMAT_RGB565, r.w, r.h)
+            for row in range(r.h):
+                at = (r.y + row) * 240 + r.x * 2
+                display[at:at + r.w * 2] = part[row * r.w * 2:(row + 1) * r.w * 2]
+            flushed.append(len(part))
+        assert bytes(display) == canvas.pack(veltosdk.FORMAT_RGB565)
+    assert flushed[0] == len(display) and sum(flushed[1:]) < 2 * len(display)  # after the first, parts only
+    numpy = pytest.importorskip("numpy")
+    whole = numpy.zeros((80, 120), dtype=numpy.uint16)
+    assert screen.pack(veltosdk.FORMAT_RGB565, out=whole) is whole
+    assert whole.tobytes() == bytes(display)

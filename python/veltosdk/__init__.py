@@ -14,11 +14,16 @@ import weakref
 
 from . import _lib
 from ._lib import THEME_FIELDS, WIDGET_PARAMS, WidgetArg as _WidgetArg, lib as _c
+from ._lib import (FORMAT_RGB565, FORMAT_RGB565_BE, FORMAT_BGR565, FORMAT_RGB888, FORMAT_BGR888, FORMAT_XRGB8888,
+                   FORMAT_ARGB8888, FORMAT_RGB332, FORMAT_GRAY8, FORMAT_MONO1, FORMAT_MONO1_PAGES, Rect)
 
-__all__ = ["VeltoError", "Color", "Canvas", "Theme", "Widget", "Scene", "Screen", "Event", "Rect", "Font",
+__all__ = ["VeltoError", "Color", "Canvas", "Theme", "Widget", "Scene", "Screen", "Event", "Font",
            "WIDGET_KINDS", "KEYS", "EVENT_KINDS", "version", "init",
            "shutdown", "set_resource_path", "last_error", "text_width", "icon_names", "icon_exists",
-           "play_sound", "play_music", "stop_music", "play_tone", "color"]
+           "play_sound", "play_music", "stop_music", "play_tone", "color", "Rect", "pack_size",
+           "FORMAT_RGB565", "FORMAT_RGB565_BE", "FORMAT_BGR565", "FORMAT_RGB888", "FORMAT_BGR888",
+           "FORMAT_XRGB8888", "FORMAT_ARGB8888", "FORMAT_RGB332", "FORMAT_GRAY8", "FORMAT_MONO1",
+           "FORMAT_MONO1_PAGES"]
 
 
 class VeltoError(RuntimeError):
@@ -179,6 +184,23 @@ def icon_names():
 
 def icon_exists(name):
     return bool(_c.velto_icon_exists(_text(name, "icon_exists: name")))
+
+
+def pack_size(format, w, h):
+    """The bytes Canvas.pack gives for w x h pixels at the smallest stride (velto_pack_size); 0 for a format that
+    is none or w or h < 1."""
+    return _c.velto_pack_size(*_ints("pack_size", format=format, w=w, h=h))
+
+
+def _rect(value, where):
+    """value as a velto_rect: a Rect or four ints x, y, w, h."""
+    if isinstance(value, Rect):
+        return Rect(value.x, value.y, value.w, value.h)
+    if isinstance(value, (str, bytes)) or not hasattr(value, "__len__"):
+        raise TypeError("%s must be a Rect or (x, y, w, h), not %s" % (where, type(value).__name__))
+    if len(value) != 4:
+        raise ValueError("%s needs four values x, y, w, h, not %d" % (where, len(value)))
+    return Rect(*(_int(v, "%s[%d]" % (where, i)) for i, v in enumerate(value)))
 
 
 # ---- canvases -----------------------------------------------------------------------------------------------
@@ -479,6 +501,51 @@ class Canvas(_Record):
 
     def hash(self):
         return _c.velto_canvas_hash(self._h)
+
+    def pack(self, format, area=None, out=None):
+        """The pixels of area (a Rect or (x, y, w, h); None: the whole canvas) in a display format (FORMAT_*).
+        Without out, the bytes at the smallest stride; with out, a writable C-contiguous buffer or NumPy array,
+        filled in place and returned: its rows are out.strides[0] bytes apart when it has two or more dimensions
+        (a MONO1_PAGES row is a page row), else pack_size(format, w, 1). ValueError, with the kit's reason, for a
+        format that is none, an area that is empty, leaves the canvas or (MONO1_PAGES) is not whole pages, or out
+        too small; nothing is written then."""
+        handle = self._h
+        format = _int(format, "Canvas.pack: format")
+        rect = None if area is None else _rect(area, "Canvas.pack: area")
+        w, h = (self.width, self.height) if rect is None else (rect.w, rect.h)
+        size, row = _c.velto_pack_size(format, w, h), _c.velto_pack_size(format, w, 1)
+        if size == 0:  # no format, or an empty area: the kit says which
+            self._pack(handle, rect, format, ctypes.create_string_buffer(1), 0)
+        if out is None:
+            buffer = ctypes.create_string_buffer(size)
+            self._pack(handle, rect, format, buffer, row)
+            return buffer.raw
+        try:
+            view = memoryview(out)
+        except TypeError:
+            raise TypeError("Canvas.pack: out must be a writable buffer, not %s" % type(out).__name__) from None
+        with view:
+            if view.readonly:
+                raise ValueError("Canvas.pack: out must be writable")
+            if not view.c_contiguous:
+                raise ValueError("Canvas.pack: out must be C-contiguous")
+            stride = view.strides[0] if view.ndim >= 2 else row
+            needed = (size // row - 1) * stride + row
+            if view.nbytes < needed:
+                raise ValueError("Canvas.pack: out holds %d bytes, %d needed for rows %d bytes apart"
+                                 % (view.nbytes, needed, stride))
+            with view.cast("B") as flat:
+                memory = (ctypes.c_char * flat.nbytes).from_buffer(flat)
+                try:
+                    self._pack(handle, rect, format, memory, stride)
+                finally:
+                    del memory
+        return out
+
+    @staticmethod
+    def _pack(handle, rect, format, memory, stride):
+        if _c.velto_canvas_pack(handle, None if rect is None else ctypes.byref(rect), format, memory, stride) < 0:
+            raise ValueError(last_error())
 
     def save_bmp(self, path):
         _check(_c.velto_canvas_save_bmp(self._h, _text(path, "Canvas.save_bmp: path")), "velto_canvas_save_bmp")
@@ -997,8 +1064,6 @@ for _number, _name in enumerate(KEYS, 1):
 for _number, _name in enumerate(EVENT_KINDS, 1):
     globals()["EVENT_" + _name.upper()] = _number
 
-Rect = collections.namedtuple("Rect", "x y w h")
-Rect.__doc__ = "A rectangle of pixels: columns x to x + w - 1, rows y to y + h - 1."
 Event = collections.namedtuple("Event", "kind widget value index")
 Event.__doc__ = ("An event of a screen: kind \"click\", \"change\" or \"focus\"; the widget's index (for focus the "
                  "focused one, -1 for none); its value, amount or state after the event; the item, the caret, or for "
@@ -1160,23 +1225,22 @@ class Screen(_Record):
         handle = self._h
         count = _int(max, "Screen.render: max")
         room = min(count, _MOST_RECTS)
-        rects = (_lib.Rect * (room if room > 0 else 1))()
+        rects = (Rect * (room if room > 0 else 1))()
         n = _check(_c.velto_screen_render(handle, rects, room), "velto_screen_render")
         return [Rect(r.x, r.y, r.w, r.h) for r in rects[:n]]
 
     def invalidate(self, rect=None):
-        """Marks rect, (x, y, w, h) cut to the canvas, or with None all of it, to be repainted by the next render."""
+        """Marks rect, a Rect or (x, y, w, h) cut to the canvas, or with None all of it, to be repainted by the next
+        render."""
         handle = self._h
-        area = None
-        if rect is not None:
-            if isinstance(rect, (str, bytes)):
-                raise TypeError("Screen.invalidate: rect must be (x, y, w, h) or None, not %s" % type(rect).__name__)
-            try:
-                x, y, w, h = rect
-            except (TypeError, ValueError):
-                raise TypeError("Screen.invalidate: rect must be (x, y, w, h) or None") from None
-            area = ctypes.byref(_lib.Rect(*_ints("Screen.invalidate", x=x, y=y, w=w, h=h)))
+        area = None if rect is None else ctypes.byref(_rect(rect, "Screen.invalidate: rect"))
         _c.velto_screen_invalidate(handle, area)
+
+    def pack(self, format, area=None, out=None):
+        """The screen's canvas packed in a display format, as Canvas.pack: the pixels of area (a Rect render gave,
+        or None: all of them) as bytes, or into out."""
+        self._h
+        return self._canvas.pack(format, area, out)
 
     def __repr__(self):
         if not self._handle:

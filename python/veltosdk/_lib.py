@@ -57,12 +57,6 @@ class ScreenRecord(_Opaque):
 c_screen_p = ctypes.POINTER(ScreenRecord)
 
 
-class Rect(ctypes.Structure):
-    """velto_rect: columns x to x + w - 1, rows y to y + h - 1."""
-
-    _fields_ = [(name, ctypes.c_int) for name in ("x", "y", "w", "h")]
-
-
 class EventStruct(ctypes.Structure):
     """velto_event."""
 
@@ -74,6 +68,37 @@ class FontMetrics(ctypes.Structure):
     """velto_font_metrics."""
 
     _fields_ = [(name, ctypes.c_int) for name in ("ascent", "descent", "line_height", "max_advance", "glyph_count")]
+class Rect(ctypes.Structure):
+    """velto_rect: columns x to x + w - 1, rows y to y + h - 1. It unpacks as x, y, w, h and equals a Rect of the
+    same four numbers."""
+
+    _fields_ = [(name, ctypes.c_int) for name in ("x", "y", "w", "h")]
+
+    def __iter__(self):
+        return iter((self.x, self.y, self.w, self.h))
+
+    def __eq__(self, other):
+        return tuple(self) == tuple(other) if isinstance(other, Rect) else NotImplemented
+
+    __hash__ = None  # its fields can be set
+
+    def __repr__(self):
+        return "Rect(%d, %d, %d, %d)" % tuple(self)
+
+
+# The display formats of velto_canvas_pack (VELTO_FORMAT_*), numbered as veltosdk.h numbers them.
+FORMAT_RGB565 = 1       # 16-bit words, little-endian: r >> 3 in bits 11-15, g >> 2 in 5-10, b >> 3 in 0-4
+FORMAT_RGB565_BE = 2    # the same words big-endian
+FORMAT_BGR565 = 3       # RGB565 with the b and r fields exchanged
+FORMAT_RGB888 = 4       # bytes r, g, b
+FORMAT_BGR888 = 5       # bytes b, g, r
+FORMAT_XRGB8888 = 6     # bytes b, g, r, 255
+FORMAT_ARGB8888 = 7     # bytes b, g, r, a
+FORMAT_RGB332 = 8       # one byte: (r >> 5) << 5 | (g >> 5) << 2 | b >> 6
+FORMAT_GRAY8 = 9        # one byte: (77r + 150g + 29b + 128) >> 8
+FORMAT_MONO1 = 10       # one bit, 1 where GRAY8 >= 128; rows start on a byte, the leftmost pixel highest
+FORMAT_MONO1_PAGES = 11  # pages of 8 rows: pixel (x, y) is bit y % 8 of byte (y // 8) * stride + x
+
 _int = ctypes.c_int
 _str = ctypes.c_char_p
 _theme_p = ctypes.POINTER(ThemeStruct)
@@ -134,6 +159,8 @@ _FUNCTIONS = {
     "velto_free": (None, [ctypes.c_void_p]),
     "velto_canvas_load": (c_canvas_p, [_str]),
     "velto_canvas_load_memory": (c_canvas_p, [ctypes.c_char_p, ctypes.c_size_t]),
+    "velto_canvas_pack": (_int, [c_canvas_p, ctypes.POINTER(Rect), _int, ctypes.c_void_p, ctypes.c_size_t]),
+    "velto_pack_size": (ctypes.c_size_t, [_int, _int, _int]),
     "velto_text_width": (_int, [_str]),
     "velto_text_draw": (None, [c_canvas_p, _str, _int, _int, Color]),
     "velto_text_width_scaled": (_int, [_str, _int]),

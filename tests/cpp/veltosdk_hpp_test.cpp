@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -382,6 +383,34 @@ TEST(Pixels, ReadsAndFilesMatchTheCCalls) {
     rmdir(dir);
 }
 
+TEST(Pixels, PackGivesTheCCallsBytes) {
+    velto::Canvas c = make(21, 16);
+    fill_pattern(c.get(), 4);
+    const velto_rect area = {3, 8, 11, 8};
+    for (int format = VELTO_FORMAT_RGB565; format <= VELTO_FORMAT_MONO1_PAGES; ++format) {
+        SCOPED_TRACE(format);
+        // The whole canvas and an area, each at the smallest stride, as bytes.
+        const std::size_t size = velto_pack_size(format, 21, 16), row = velto_pack_size(format, 21, 1);
+        EXPECT_EQ(velto::pack_size(format, 21, 16), size);
+        std::vector<unsigned char> want(size);
+        ASSERT_EQ(velto_canvas_pack(c.get(), nullptr, format, want.data(), row), 0);
+        EXPECT_EQ(c.pack(format), want);
+        std::vector<unsigned char> part(velto_pack_size(format, 11, 8));
+        ASSERT_EQ(velto_canvas_pack(c.get(), &area, format, part.data(), velto_pack_size(format, 11, 1)), 0);
+        EXPECT_EQ(c.pack(format, velto::Box{3, 8, 11, 8}), part);
+        // Into the caller's memory with rows three bytes apart more than needed: the gaps kept.
+        const std::size_t stride = row + 3, rows = size / row;
+        std::vector<unsigned char> out(rows * stride, 0xA5);
+        ASSERT_TRUE(c.pack(format, out.data(), stride));
+        for (std::size_t y = 0; y < rows; ++y) {
+            EXPECT_TRUE(std::equal(want.begin() + static_cast<std::ptrdiff_t>(y * row),
+                                   want.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                                   out.begin() + static_cast<std::ptrdiff_t>(y * stride)));
+            EXPECT_EQ(out[y * stride + row], 0xA5);
+        }
+    }
+}
+
 // ---- failures: empty results and their reasons ------------------------------
 
 TEST(Failures, EmptyResultsCarryTheReason) {
@@ -403,8 +432,27 @@ TEST(Failures, EmptyResultsCarryTheReason) {
     same_reason("out.bmp");
     EXPECT_FALSE(c.save_png("/nonexistent-dir/out.png"));
 
+    // A pack that fails writes nothing and says why, as the C call does.
+    unsigned char packed[64] = {};
+    EXPECT_FALSE(c.pack(0));
+    same_reason("velto_canvas_pack: format 0 is not a display format");
+    EXPECT_FALSE(c.pack(VELTO_FORMAT_GRAY8, velto::Box{8, 8, 3, 0}));
+    same_reason("is empty");
+    EXPECT_FALSE(c.pack(VELTO_FORMAT_GRAY8, velto::Box{8, 8, 3, 3}));
+    same_reason("leaves the 10 x 10 canvas");
+    EXPECT_FALSE(c.pack(VELTO_FORMAT_MONO1_PAGES, velto::Box{0, 2, 4, 8}));
+    same_reason("whole pages");
+    EXPECT_FALSE(c.pack(VELTO_FORMAT_RGB565, packed, 19, velto::Box{0, 0, 10, 2}));
+    same_reason("the stride 19 is below the 20 bytes");
+    EXPECT_FALSE(c.pack(VELTO_FORMAT_RGB565, nullptr, 20));
+    same_reason("dst is NULL");
+    EXPECT_EQ(std::count(std::begin(packed), std::end(packed), 0), 64);
+    EXPECT_EQ(velto::pack_size(VELTO_FORMAT_MONO1, 0, 1), 0u);
+
     velto::Canvas empty;
     EXPECT_FALSE(empty.copy());
+    EXPECT_FALSE(empty.pack(VELTO_FORMAT_RGB565));
+    same_reason("velto_canvas_pack: canvas is NULL");
     EXPECT_FALSE(empty.encode_bmp());
     EXPECT_FALSE(empty.encode_png());
     EXPECT_FALSE(empty.icon("wifi", 0, 0, 8, velto::Color(0xFFFFFF)));

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr velto_color kInk = {200, 100, 50, 255};
-constexpr int kCalls = 13;
+constexpr int kCalls = 14;
 
 // kCalls drawing calls, one of each kind, on a canvas of its own.
 void round_of_calls() {
@@ -33,6 +33,8 @@ void round_of_calls() {
     velto_canvas_blit(d, 0, 0, c, 0, 0, 40, 30);
     velto_canvas_blit_keyed(d, 3, 2, c, 0, 0, 20, 20);
     velto_canvas_compare(c, d, nullptr);
+    unsigned char packed[40 * 30 * 2];
+    velto_canvas_pack(c, nullptr, VELTO_FORMAT_RGB565, packed, 40 * 2);
     velto_canvas_destroy(c);
     velto_canvas_destroy(d);
 }

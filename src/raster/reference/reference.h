@@ -2,14 +2,16 @@
 // drawing call take them.
 //
 // Each public drawing call with a fast path (clearing, the shapes, the thick
-// line, text at scale 1 and scaled, blits and comparisons) has its plain
-// rule here, with the same arguments. A plain rule follows the drawing rule
-// as it is defined: every pixel it may set is decided on its own, from the
-// definition (the points of a line, the octant of a circle, the three edge
-// values of a triangle, the glyph bits of the font), and written through
-// velto::plot, the clipped single-pixel write. A rule's loops run only over
-// the part of the clip box its shape can reach, so a plain call costs what
-// its visible part costs, whatever its coordinates. The fast paths must give
+// line, text at scale 1 and scaled, blits and comparisons, packing into
+// display formats) has its plain rule here, with the same arguments. A plain
+// rule follows the drawing rule as it is defined: every pixel it may set is
+// decided on its own, from the definition (the points of a line, the octant
+// of a circle, the three edge values of a triangle, the glyph bits of the
+// font, a format's formula), and written through velto::plot, the clipped
+// single-pixel write (a packed pixel to its own place in the bytes). A
+// rule's loops run only over the part of the clip box its shape can reach,
+// so a plain call costs what its visible part costs, whatever its
+// coordinates. The fast paths must give
 // exactly these pixels (and results); the differential tests compare the
 // two on seeded random inputs through tests/support/differential.h.
 //
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "raster/canvas.h"
@@ -81,6 +84,12 @@ __attribute__((cold)) void blit(const char *name, velto_canvas *dst, int dx, int
 
 // velto_canvas_compare for a and b of the same size.
 __attribute__((cold)) long long compare(const velto_canvas *a, const velto_canvas *b, velto_canvas *diff);
+
+// velto_canvas_pack of the w x h area at (x, y), which lies on c and suits
+// the format (a MONO1_PAGES area is whole pages), into dst with rows (page
+// rows) stride bytes apart, stride at least the bytes of one.
+__attribute__((cold)) void pack(const velto_canvas *c, int x, int y, int w, int h, int format, uint8_t *dst,
+                                std::size_t stride);
 
 // Calls visit(x, y) for each pixel of the inclusive box x0..x1, y0..y1 that
 // lies in the clip box, row by row from the top, each row from the left.
