@@ -1,5 +1,5 @@
-// A screen's repaints (bench_velto): a 480 x 272 settings screen of 20
-// widgets, timed for a full repaint, one hover change, one typed
+// A screen's repaints (bench_velto): the 480 x 272 settings screen of 20
+// widgets of examples/touch.c, timed for a full repaint, one hover change, one typed
 // character and one slider drag step, each with the render that repaints
 // what it changed. Each reports the RGB565 bytes its rectangles would
 // send to a display (velto_pack_size of each), and the rectangles' count.
@@ -9,13 +9,14 @@
 
 #include <cstdint>
 
+#include "touch_screen.h"  // examples/: the screen of the touch example
 #include "veltosdk.h"
 
 namespace bench {
 
 class SettingsScreen {
 public:
-    static constexpr int kW = 480, kH = 272;
+    static constexpr int kW = TOUCH_W, kH = TOUCH_H;
     // Where the steps happen: two buttons side by side, the name field, the slider's track.
     static constexpr int kCancelX = 330, kSaveX = 420, kButtonsY = 238;
     static constexpr int kFieldX = 200, kFieldY = 159;
@@ -25,33 +26,7 @@ public:
         velto_theme_default(&theme_);
         canvas_ = velto_canvas_create(kW, kH);
         screen_ = velto_screen_create(canvas_, &theme_);
-        velto_canvas *c = canvas_;
-        const velto_theme *t = &theme_;
-        velto_widget *widgets[] = {
-            velto_widget_titlebar(c, t, "Settings", 0, 0, kW, 20),
-            velto_widget_tabs(c, t, "General|Display|Sound|Network", 10, 26, 320, 18, 0),
-            velto_widget_label(c, t, "Wi-Fi", 20, 57),
-            velto_widget_toggle(c, t, 130, 52, 36, 16, 1),
-            velto_widget_label(c, t, "Bluetooth", 20, 81),
-            velto_widget_toggle(c, t, 130, 76, 36, 16, 0),
-            velto_widget_label(c, t, "Brightness", 20, 105),
-            velto_widget_slider(c, t, 130, 104, 160, 0.6),
-            velto_widget_label(c, t, "Volume", 20, 129),
-            velto_widget_stepper(c, t, 130, 124, 90, 18, 5),
-            velto_widget_label(c, t, "Device name", 20, 155),
-            velto_widget_textbox(c, t, "Kitchen", 130, 150, 160, 18),
-            velto_widget_checkbox(c, t, "Update automatically", 20, 180, 1),
-            velto_widget_radio(c, t, "12-hour clock", 20, 200, 0),
-            velto_widget_radio(c, t, "24-hour clock", 130, 200, 1),
-            velto_widget_dropdown(c, t, "English", 320, 68, 140, 18, 0),
-            velto_widget_progress(c, t, 320, 116, 140, 10, 0.42),
-            velto_widget_button(c, t, "Cancel", 290, 228, 80, 22),
-            velto_widget_button(c, t, "Save", 380, 228, 80, 22),
-            velto_widget_statusbar(c, t, "Ready", 0, 256, kW, 16),
-        };
-        static_assert(sizeof widgets / sizeof widgets[0] == 20, "a screen of 20 widgets");
-        for (velto_widget *w : widgets)
-            if (velto_screen_add(screen_, w, nullptr) < 0) velto_widget_destroy(w);
+        if (touch_screen_build(screen_, canvas_, &theme_) != 0) return;
         render();
     }
     ~SettingsScreen() {
@@ -87,7 +62,7 @@ private:
 // outside the timing.
 template <typename Step>
 void time_screen_step(benchmark::State &state, SettingsScreen &s, Step step) {
-    if (s.widgets() != 20) return state.SkipWithError("the screen was not made");
+    if (s.widgets() != TOUCH_WIDGETS) return state.SkipWithError("the screen was not made");
     std::int64_t i = 0;
     for (auto _ : state) {
         step(i++);
@@ -129,7 +104,7 @@ inline void screen_type(benchmark::State &state) {
     time_screen_step(state, s, [&](std::int64_t i) {
         if (i % 32 == 31) {
             state.PauseTiming();
-            velto_widget_set_text(velto_screen_widget(s.get(), 11), "Kitchen");
+            velto_widget_set_text(velto_screen_widget(s.get(), velto_screen_find(s.get(), "name")), "Kitchen");
             velto_screen_key(s.get(), VELTO_KEY_END);
             s.render();
             state.ResumeTiming();

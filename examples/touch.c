@@ -7,9 +7,10 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "touch_screen.h"
 #include "veltosdk.h"
 
-enum { W = 480, H = 272, BPP = 2 /* RGB565 */ };
+enum { W = TOUCH_W, H = TOUCH_H, BPP = 2 /* RGB565 */ };
 
 /* ---- the pretend display ---------------------------------------------- */
 
@@ -39,43 +40,6 @@ static int flush(const velto_canvas *canvas, velto_rect r) {
     return 0;
 }
 
-/* ---- the screen ------------------------------------------------------- */
-
-static int build(velto_screen *s, velto_canvas *c, const velto_theme *t) {
-    velto_widget *w[] = {
-        velto_widget_titlebar(c, t, "Settings", 0, 0, W, 20),
-        velto_widget_tabs(c, t, "General|Display|Sound|Network", 10, 26, 320, 18, 0),
-        velto_widget_label(c, t, "Wi-Fi", 20, 57),
-        velto_widget_toggle(c, t, 130, 52, 36, 16, 1),
-        velto_widget_label(c, t, "Bluetooth", 20, 81),
-        velto_widget_toggle(c, t, 130, 76, 36, 16, 0),
-        velto_widget_label(c, t, "Brightness", 20, 105),
-        velto_widget_slider(c, t, 130, 104, 160, 0.6),
-        velto_widget_label(c, t, "Volume", 20, 129),
-        velto_widget_stepper(c, t, 130, 124, 90, 18, 5),
-        velto_widget_label(c, t, "Device name", 20, 155),
-        velto_widget_textbox(c, t, "Kitchen", 130, 150, 160, 18),
-        velto_widget_checkbox(c, t, "Update automatically", 20, 180, 1),
-        velto_widget_radio(c, t, "12-hour clock", 20, 200, 0),
-        velto_widget_radio(c, t, "24-hour clock", 130, 200, 1),
-        velto_widget_label(c, t, "Language", 320, 57),
-        velto_widget_dropdown(c, t, "English", 320, 68, 140, 18, 0),
-        velto_widget_label(c, t, "Storage used", 320, 105),
-        velto_widget_progress(c, t, 320, 116, 140, 10, 0.42),
-        velto_widget_button(c, t, "Cancel", 290, 228, 80, 22),
-        velto_widget_button(c, t, "Save", 380, 228, 80, 22),
-        velto_widget_statusbar(c, t, "Ready", 0, 256, W, 16),
-    };
-    const char *ids[sizeof w / sizeof w[0]] = {[3] = "wifi", [7] = "brightness", [9] = "volume",
-                                                [11] = "name", [19] = "cancel", [20] = "save"};
-    for (size_t i = 0; i < sizeof w / sizeof w[0]; ++i)
-        if (velto_screen_add(s, w[i], ids[i]) < 0) {
-            for (size_t j = i; j < sizeof w / sizeof w[0]; ++j) velto_widget_destroy(w[j]);  /* still ours */
-            return -1;
-        }
-    return 0;
-}
-
 /* The event script, one step a line: what a finger and a keyboard do. */
 static const char *const kScript[] = {
     "{\"pointer\": [420, 238]}",                   /* over Save */
@@ -93,8 +57,8 @@ static const char *const kScript[] = {
     "{\"key\": \"backspace\"}",
     "{\"pointer\": [180, 34], \"down\": true}",    /* the Sound tab */
     "{\"pointer\": [180, 34], \"down\": false}",
-    "{\"pointer\": [24, 204], \"down\": true}",    /* 12-hour clock */
-    "{\"pointer\": [24, 204], \"down\": false}",
+    "{\"pointer\": [24, 184], \"down\": true}",    /* no automatic updates */
+    "{\"pointer\": [24, 184], \"down\": false}",
     "{\"pointer\": [420, 238], \"down\": true}",   /* Save */
     "{\"pointer\": [420, 238], \"down\": false}",
 };
@@ -104,7 +68,7 @@ int main(int argc, char **argv) {
     velto_theme_default(&theme);
     velto_canvas *canvas = velto_canvas_create(W, H);
     velto_screen *screen = velto_screen_create(canvas, &theme);
-    if (screen == NULL || build(screen, canvas, &theme) != 0) {
+    if (screen == NULL || touch_screen_build(screen, canvas, &theme) != 0) {
         fprintf(stderr, "touch: %s\n", velto_last_error());
         return 1;
     }
