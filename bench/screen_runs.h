@@ -1,8 +1,9 @@
 // A screen's repaints (bench_velto): the 480 x 272 settings screen of 20
-// widgets of examples/touch.c, timed for a full repaint, one hover change, one typed
-// character and one slider drag step, each with the render that repaints
-// what it changed. Each reports the RGB565 bytes its rectangles would
-// send to a display (velto_pack_size of each), and the rectangles' count.
+// widgets of examples/touch.c, timed for a full repaint, a render with
+// nothing to repaint, one hover change, one typed character and one slider
+// drag step, each with the render that repaints what it changed. Each
+// reports the RGB565 bytes its rectangles would send to a display
+// (velto_pack_size of each), and the rectangles' count.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -82,6 +83,13 @@ inline void screen_full(benchmark::State &state) {
     time_screen_step(state, s, [&](std::int64_t) { velto_screen_invalidate(s.get(), nullptr); });
 }
 
+// A render with nothing changed: what every render costs before it paints
+// (each widget checked against how it was last seen).
+inline void screen_idle(benchmark::State &state) {
+    SettingsScreen s;
+    time_screen_step(state, s, [](std::int64_t) {});
+}
+
 // (b) the pointer moved from one button to the other: two hovers change.
 inline void screen_hover(benchmark::State &state) {
     SettingsScreen s;
@@ -131,6 +139,7 @@ inline void screen_drag(benchmark::State &state) {
 
 inline void register_screen_runs() {
     benchmark::RegisterBenchmark("screen_full_480x272/velto", screen_full)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("screen_idle_480x272/velto", screen_idle)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("screen_hover_480x272/velto", screen_hover)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("screen_type_480x272/velto", screen_type)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("screen_drag_480x272/velto", screen_drag)->Unit(benchmark::kMicrosecond);
