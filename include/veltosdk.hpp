@@ -496,7 +496,8 @@ struct Factory<velto_widget *(velto_canvas *, const velto_theme *, P...), Ctor> 
 /** A widget record used without owning it: the calls of a widget on a
  * record someone else frees (a screen's widget, velto::Screen::widget).
  * Copying it copies the reference; the record must outlive every call.
- * Widget, which owns its record, has the same calls. */
+ * Widget, which owns its record, has the same calls (and is no WidgetRef to
+ * the outside, so that assigning one cannot change the record it frees). */
 class WidgetRef {
 public:
     /** An empty WidgetRef: every call does nothing or gives the neutral result. */
@@ -552,9 +553,23 @@ protected:
  * canvas, or out of memory; the reason in last_error). The canvas and the
  * theme are kept by pointer: both must outlive the widget's last draw (so
  * never pass a temporary Theme such as Theme::dark() to a factory). Its calls
- * are WidgetRef's; a Widget converts to a WidgetRef of its record. */
-class Widget : public WidgetRef {
+ * are WidgetRef's; ref() gives a WidgetRef of its record. */
+class Widget : protected WidgetRef {
 public:
+    using WidgetRef::get;
+    using WidgetRef::operator bool;
+    using WidgetRef::set_hover;
+    using WidgetRef::set_active;
+    using WidgetRef::set_value;
+    using WidgetRef::set_amount;
+    using WidgetRef::set_data;
+    using WidgetRef::set_text;
+    using WidgetRef::set_font;
+    using WidgetRef::clear_font;
+    using WidgetRef::bounds;
+    using WidgetRef::hit;
+    using WidgetRef::draw;
+
     /** An empty Widget: every call does nothing or gives the neutral result. */
     Widget() = default;
     /** Takes ownership of a widget from the C interface (NULL: an empty Widget). */
@@ -578,6 +593,8 @@ public:
 
     /** Gives up ownership: the caller destroys the returned widget; this Widget is left empty. */
     velto_widget *release() { return std::exchange(w_, nullptr); }
+    /** A WidgetRef of the record, still this Widget's. */
+    WidgetRef ref() const { return WidgetRef(w_); }
 
     using Made = std::optional<Widget>; ///< What a factory returns: empty where the C constructor returns NULL.
 

@@ -14,8 +14,8 @@
 namespace {
 
 static_assert(!std::is_copy_constructible_v<velto::Screen> && std::is_nothrow_move_constructible_v<velto::Screen>);
-static_assert(std::is_copy_constructible_v<velto::WidgetRef> && std::is_convertible_v<velto::Widget &, velto::WidgetRef>,
-              "a widget reference is a plain handle, and a Widget gives one of its record");
+static_assert(std::is_copy_assignable_v<velto::WidgetRef> && !std::is_convertible_v<velto::Widget &, velto::WidgetRef &>,
+              "a widget reference is a plain handle, and no handle assigned through one changes what a Widget frees");
 static_assert(static_cast<int>(velto::Key::tab) == VELTO_KEY_TAB && static_cast<int>(velto::Key::del) == VELTO_KEY_DELETE &&
                   static_cast<int>(velto::Key::backspace) == VELTO_KEY_BACKSPACE,
               "the keys are numbered as the C ones, from the first to the last");
@@ -151,9 +151,11 @@ TEST(Screens, AnAddedWidgetIsTheScreensAndARefusedOneStaysTheCallers) {
     ASSERT_TRUE(screen);
     auto button = velto::Widget::button(canvas, theme, "B", 2, 2, 30, 12);
     velto_widget *raw = button->get();
+    velto::WidgetRef before = button->ref();
     EXPECT_EQ(screen->add(std::move(*button), "b"), 0);
     EXPECT_FALSE(*button);  // given away: the screen frees it
     EXPECT_EQ(screen->widget(0).get(), raw);
+    EXPECT_EQ(before.get(), raw);  // a reference taken before still names the record, now the screen's
     EXPECT_FALSE(screen->widget(1));
     EXPECT_FALSE(screen->widget(-1));
     EXPECT_EQ(screen->widget(0).bounds(), (velto::Box{2, 2, 30, 12}));
