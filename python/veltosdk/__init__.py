@@ -1239,7 +1239,7 @@ class Screen(_Record):
     def pack(self, format, area=None, out=None):
         """The screen's canvas packed in a display format, as Canvas.pack: the pixels of area (a Rect render gave,
         or None: all of them) as bytes, or into out."""
-        self._h
+        self._h  # a closed screen says so, not its canvas
         return self._canvas.pack(format, area, out)
 
     def __repr__(self):
