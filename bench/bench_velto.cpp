@@ -20,6 +20,7 @@
 
 #include "raster/canvas.h"  // the pixel bytes the limits run over
 #include "pictures.h"
+#include "screen_runs.h"
 #include "span_limits.h"
 
 namespace {
@@ -187,6 +188,7 @@ int main(int argc, char **argv) {
         common(benchmark::RegisterBenchmark((std::string(r.name) + "/velto").c_str(), timed, r.run));
     benchmark::RegisterBenchmark("pack_rgb565_480x272/velto", pack_panel, true)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("pack_rgb565_100x40/velto", pack_panel, false)->Unit(benchmark::kMicrosecond);
+    register_screen_runs();
     common(benchmark::RegisterBenchmark("clear/limit", limit_fill, kClearColor));
     common(benchmark::RegisterBenchmark("fill/limit", limit_fill, kFillColor));
     common(benchmark::RegisterBenchmark("bmp_save24/limit", limit_save, 3));

@@ -3,7 +3,7 @@
  *
  * Every function here is inline and calls the C functions; nothing is added to
  * the library. Objects own their C records and free them once (Canvas, Widget,
- * Scene are move-only; a moved-from object is empty and its calls do nothing
+ * Scene, Screen are move-only; a moved-from object is empty and its calls do nothing
  * or give the neutral result, as the C calls do for NULL).
  *
  * Failure is told by the result, never by an exception: a constructor-like
@@ -11,7 +11,8 @@
  * returns bool (false on failure), and velto::last_error() gives the reason.
  * The only exception that can pass is std::bad_alloc from the standard
  * library, when a text parameter is copied to be NUL-terminated, or a vector
- * is made for an encoded file or packed pixels, and memory runs out.
+ * is made for an encoded file, packed pixels or a screen's changed
+ * rectangles, and memory runs out.
  *
  * Texts are taken as std::string_view and copied into a std::string to hand
  * the C call a NUL-terminated string; a text holding a NUL byte is cut there.
@@ -492,39 +493,21 @@ struct Factory<velto_widget *(velto_canvas *, const velto_theme *, P...), Ctor> 
 }  // namespace detail
 
 
-/** Owns one widget record. Made by the static factories, one per kind, which
- * return an empty optional where the C constructor returns NULL (an empty
- * canvas, or out of memory; the reason in last_error). The canvas and the
- * theme are kept by pointer: both must outlive the widget's last draw (so
- * never pass a temporary Theme such as Theme::dark() to a factory). */
-class Widget {
+/** A widget record used without owning it: the calls of a widget on a
+ * record someone else frees (a screen's widget, velto::Screen::widget).
+ * Copying it copies the reference; the record must outlive every call.
+ * Widget, which owns its record, has the same calls (and is no WidgetRef to
+ * the outside, so that assigning one cannot change the record it frees). */
+class WidgetRef {
 public:
-    /** An empty Widget: every call does nothing or gives the neutral result. */
-    Widget() = default;
-    /** Takes ownership of a widget from the C interface (NULL: an empty Widget). */
-    explicit Widget(velto_widget *widget) : w_(widget) {}
-    /** Not copyable. */
-    Widget(const Widget &) = delete;
-    /** Not copyable. */
-    Widget &operator=(const Widget &) = delete;
-    /** Takes other's widget, leaving other empty. */
-    Widget(Widget &&other) noexcept : w_(other.release()) {}
-    /** Destroys this widget and takes other's, leaving other empty; nothing for a self-move. */
-    Widget &operator=(Widget &&other) noexcept {
-        if (this != &other) {
-            velto_widget_destroy(w_);
-            w_ = other.release();
-        }
-        return *this;
-    }
-    /** Destroys the widget record, not its canvas or theme (velto_widget_destroy); nothing if empty. */
-    ~Widget() { velto_widget_destroy(w_); }
+    /** An empty WidgetRef: every call does nothing or gives the neutral result. */
+    WidgetRef() = default;
+    /** Refers to a widget from the C interface, not taking it (NULL: an empty WidgetRef). */
+    explicit WidgetRef(velto_widget *widget) : w_(widget) {}
 
-    /** The C widget, still owned by this Widget; NULL if empty. */
+    /** The C widget, still its owner's; NULL if empty. */
     velto_widget *get() const { return w_; }
-    /** Gives up ownership: the caller destroys the returned widget; this Widget is left empty. */
-    velto_widget *release() { return std::exchange(w_, nullptr); }
-    /** True unless the Widget is empty. */
+    /** True unless the WidgetRef is empty. */
     explicit operator bool() const { return w_ != nullptr; }
 
     /** Sets the hover state (velto_widget_set_hover); nothing if empty. */
@@ -560,6 +543,58 @@ public:
     bool hit(int x, int y) const { return velto_widget_hit(w_, x, y) != 0; }
     /** Paints the widget on its canvas in its theme's current colours (velto_widget_draw); nothing if empty. */
     void draw() { velto_widget_draw(w_); }
+
+protected:
+    velto_widget *w_ = nullptr;  ///< the record; NULL if empty
+};
+
+/** Owns one widget record. Made by the static factories, one per kind, which
+ * return an empty optional where the C constructor returns NULL (an empty
+ * canvas, or out of memory; the reason in last_error). The canvas and the
+ * theme are kept by pointer: both must outlive the widget's last draw (so
+ * never pass a temporary Theme such as Theme::dark() to a factory). Its calls
+ * are WidgetRef's; ref() gives a WidgetRef of its record. */
+class Widget : protected WidgetRef {
+public:
+    using WidgetRef::get;
+    using WidgetRef::operator bool;
+    using WidgetRef::set_hover;
+    using WidgetRef::set_active;
+    using WidgetRef::set_value;
+    using WidgetRef::set_amount;
+    using WidgetRef::set_data;
+    using WidgetRef::set_text;
+    using WidgetRef::set_font;
+    using WidgetRef::clear_font;
+    using WidgetRef::bounds;
+    using WidgetRef::hit;
+    using WidgetRef::draw;
+
+    /** An empty Widget: every call does nothing or gives the neutral result. */
+    Widget() = default;
+    /** Takes ownership of a widget from the C interface (NULL: an empty Widget). */
+    explicit Widget(velto_widget *widget) : WidgetRef(widget) {}
+    /** Not copyable. */
+    Widget(const Widget &) = delete;
+    /** Not copyable. */
+    Widget &operator=(const Widget &) = delete;
+    /** Takes other's widget, leaving other empty. */
+    Widget(Widget &&other) noexcept : WidgetRef(other.release()) {}
+    /** Destroys this widget and takes other's, leaving other empty; nothing for a self-move. */
+    Widget &operator=(Widget &&other) noexcept {
+        if (this != &other) {
+            velto_widget_destroy(w_);
+            w_ = other.release();
+        }
+        return *this;
+    }
+    /** Destroys the widget record, not its canvas or theme (velto_widget_destroy); nothing if empty. */
+    ~Widget() { velto_widget_destroy(w_); }
+
+    /** Gives up ownership: the caller destroys the returned widget; this Widget is left empty. */
+    velto_widget *release() { return std::exchange(w_, nullptr); }
+    /** A WidgetRef of the record, still this Widget's. */
+    WidgetRef ref() const { return WidgetRef(w_); }
 
     using Made = std::optional<Widget>; ///< What a factory returns: empty where the C constructor returns NULL.
 
@@ -599,9 +634,6 @@ public:
     static constexpr detail::Factory<decltype(velto_widget_tooltip), velto_widget_tooltip> tooltip{}; ///< velto_widget_tooltip
     static constexpr detail::Factory<decltype(velto_widget_statusbar), velto_widget_statusbar> statusbar{}; ///< velto_widget_statusbar
     /** @} */
-
-private:
-    velto_widget *w_ = nullptr;
 };
 
 /* ---- scenes ---------------------------------------------------------- */
@@ -693,6 +725,222 @@ private:
     }
 
     velto_scene *s_ = nullptr;
+};
+
+/* ---- screens --------------------------------------------------------- */
+
+/** The keys Screen::key takes, as VELTO_KEY_*. */
+enum class Key : int {
+    tab = VELTO_KEY_TAB,             ///< focus to the next focusable widget
+    backtab = VELTO_KEY_BACKTAB,     ///< focus to the previous one
+    enter = VELTO_KEY_ENTER,         ///< the focused widget clicked
+    space = VELTO_KEY_SPACE,         ///< the focused widget clicked (a text field types a space)
+    escape = VELTO_KEY_ESCAPE,       ///< an open dropdown closed, else the focus cleared
+    left = VELTO_KEY_LEFT,           ///< a step down or back, the caret one codepoint left
+    right = VELTO_KEY_RIGHT,         ///< a step up or on, the caret one codepoint right
+    up = VELTO_KEY_UP,               ///< a step up, the previous radio or list item
+    down = VELTO_KEY_DOWN,           ///< a step down, the next radio or list item
+    home = VELTO_KEY_HOME,           ///< the first item, the lowest value, the caret to the start
+    end = VELTO_KEY_END,             ///< the last item, the highest value, the caret to the end
+    backspace = VELTO_KEY_BACKSPACE, ///< the codepoint before the caret deleted
+    del = VELTO_KEY_DELETE           ///< the codepoint after the caret deleted
+};
+
+/** The kinds of events, as VELTO_EVENT_*. */
+enum class EventKind : int {
+    click = VELTO_EVENT_CLICK,   ///< a press and a release inside one widget, Enter or Space on the focused one
+    change = VELTO_EVENT_CHANGE, ///< a widget's value, amount, selection, open state or text changed
+    focus = VELTO_EVENT_FOCUS    ///< the focus moved
+};
+
+/** One event of a screen's queue: velto_event with its kind typed. */
+struct Event {
+    EventKind kind = EventKind::click; ///< what happened
+    int widget = -1;    ///< the widget's index (for focus the focused one, -1 for none)
+    double value = 0;   ///< the widget's value, amount or state after the event
+    int index = 0;      ///< the item, the caret, or for focus the widget focused before (-1 for none)
+};
+
+/** Owns one screen (velto_screen): widgets on one canvas that answer input
+ * and repaint only what changed. The canvas and the theme are kept by
+ * pointer and must outlive the screen (temporaries are refused); a screen
+ * of a scene keeps what it needs of the scene. The widgets added are the
+ * screen's: widget() gives a WidgetRef to one, valid while the screen
+ * lives. Counts of queued events are empty optionals on failure. */
+class Screen {
+public:
+    /** An empty Screen: every call does nothing or gives the neutral result. */
+    Screen() = default;
+    /** Takes ownership of a screen from the C interface (NULL: an empty Screen). */
+    explicit Screen(velto_screen *screen) : s_(screen) {}
+    Screen(const Screen &) = delete;            ///< not copyable: one owner per screen
+    Screen &operator=(const Screen &) = delete; ///< not copyable
+    /** Takes other's screen, leaving other empty. */
+    Screen(Screen &&other) noexcept : s_(other.release()) {}
+    /** Destroys this screen and takes other's, leaving other empty; nothing for a self-move. */
+    Screen &operator=(Screen &&other) noexcept {
+        if (this != &other) {
+            velto_screen_destroy(s_);
+            s_ = other.release();
+        }
+        return *this;
+    }
+    /** Destroys the screen and the widgets it took (velto_screen_destroy); nothing if empty. */
+    ~Screen() { velto_screen_destroy(s_); }
+
+    /** An empty screen over canvas in the colours of theme (velto_screen_create); empty for an empty canvas or
+     * out of memory, the reason in last_error. */
+    static std::optional<Screen> create(Canvas &canvas, const Theme &theme) {
+        return adopt(velto_screen_create(canvas.get(), theme.get()));
+    }
+    /** A temporary theme is refused: the screen keeps a pointer to it. */
+    static std::optional<Screen> create(Canvas &canvas, const Theme &&theme) = delete;
+    /** A temporary canvas is refused: the screen paints on it. */
+    static std::optional<Screen> create(Canvas &&canvas, const Theme &theme) = delete;
+    /** A live screen of scene on canvas, which must be the scene's size (velto_scene_screen); the scene may go
+     * after. Empty for an empty scene or canvas, another size, a scene over its budget, out of memory or a kit
+     * without scenes, the reason in last_error. */
+    static std::optional<Screen> from_scene(const Scene &scene, Canvas &canvas) {
+        return adopt(velto_scene_screen(scene.get(), canvas.get()));
+    }
+    /** A temporary canvas is refused: the screen paints on it. */
+    static std::optional<Screen> from_scene(const Scene &scene, Canvas &&canvas) = delete;
+
+    /** The C screen, still owned by this Screen; NULL if empty. */
+    velto_screen *get() const { return s_; }
+    /** Gives up ownership: the caller destroys the returned screen; this Screen is left empty. */
+    velto_screen *release() { return std::exchange(s_, nullptr); }
+    /** True unless the Screen is empty. */
+    explicit operator bool() const { return s_ != nullptr; }
+
+    /** The screen takes widget, painted over those added before, named id (none: std::nullopt)
+     * (velto_screen_add): its index, widget left empty. Empty, widget kept, for an empty screen or widget, a
+     * widget of another canvas, or out of memory. */
+    std::optional<int> add(Widget &&widget, detail::TextArg id = std::nullopt) {
+        const int i = velto_screen_add(s_, widget.get(), id.c_str());
+        if (i < 0) return std::nullopt;
+        widget.release();
+        return i;
+    }
+    /** A widget that is not moved in is refused: the screen takes it, leaving the Widget empty. */
+    std::optional<int> add(Widget &widget, detail::TextArg id = std::nullopt) = delete;
+    /** The index of the widget named id (velto_screen_find); empty for none. */
+    std::optional<int> find(std::string_view id) const {
+        return index(velto_screen_find(s_, std::string(id).c_str()));
+    }
+    /** Widget i, still the screen's (velto_screen_widget); an empty WidgetRef out of range. Its setters may be
+     * called: the next render repaints what they changed. */
+    WidgetRef widget(int i) { return WidgetRef(velto_screen_widget(s_, i)); }
+    /** The number of widgets (velto_screen_widget_count); 0 if empty. */
+    int widget_count() const { return velto_screen_widget_count(s_); }
+
+    /** The pointer at (x, y), its button down or up (velto_screen_pointer): the events queued. */
+    std::optional<int> pointer(int x, int y, bool down) { return count(velto_screen_pointer(s_, x, y, down ? 1 : 0)); }
+    /** A key for the screen and its focused widget (velto_screen_key): the events queued. */
+    std::optional<int> key(Key k) { return count(velto_screen_key(s_, static_cast<int>(k))); }
+    /** The same with a VELTO_KEY_* value; empty for a value that is no key. */
+    std::optional<int> key(int k) { return count(velto_screen_key(s_, k)); }
+    /** Text typed into the focused field (velto_screen_text): the events queued; empty for a field text that
+     * would pass 65536 bytes. */
+    std::optional<int> text(std::string_view utf8) { return count(velto_screen_text(s_, std::string(utf8).c_str())); }
+    /** Plays an event script, a JSON array of steps (velto_screen_play): the events queued; empty, nothing
+     * played, for a script that does not read ("LINE:COLUMN PATH: WHAT" in last_error). */
+    std::optional<int> play(std::string_view json) { return count(velto_screen_play(s_, std::string(json).c_str())); }
+
+    /** The oldest queued event, taken off the queue (velto_screen_poll); empty when none is left. */
+    std::optional<Event> poll() {
+        velto_event e{};
+        if (velto_screen_poll(s_, &e) != 1) return std::nullopt;
+        return Event{static_cast<EventKind>(e.kind), e.widget, e.value, e.index};
+    }
+
+    /** The queued events as a range that polls them, oldest first: for (Event e : screen.events()). */
+    class Events {
+    public:
+        /** An input iterator: each step takes the next event off the queue. */
+        class iterator {
+        public:
+            using iterator_category = std::input_iterator_tag; ///< read once, in order
+            using value_type = Event;                          ///< an event
+            using difference_type = std::ptrdiff_t;            ///< unused: events are not counted ahead
+            using pointer = const Event *;                     ///< the event held
+            using reference = const Event &;                   ///< the event held
+
+            /** The end: no event left. */
+            iterator() = default;
+            /** At the oldest event of screen, or the end when there is none. */
+            explicit iterator(Screen *screen) : screen_(screen) { ++*this; }
+            /** The event here. */
+            const Event &operator*() const { return event_; }
+            /** The event here. */
+            const Event *operator->() const { return &event_; }
+            /** Takes the next event off the queue, or becomes the end. */
+            iterator &operator++() {
+                std::optional<Event> e = screen_ != nullptr ? screen_->poll() : std::nullopt;
+                if (e) event_ = *e;
+                else screen_ = nullptr;
+                return *this;
+            }
+            /** True when both are the end or both are not. */
+            friend bool operator==(const iterator &i, const iterator &j) { return i.screen_ == j.screen_; }
+            /** True when one is the end and the other not. */
+            friend bool operator!=(const iterator &i, const iterator &j) { return !(i == j); }
+
+        private:
+            Screen *screen_ = nullptr;
+            Event event_;
+        };
+        /** Over screen's queue. */
+        explicit Events(Screen &screen) : screen_(&screen) {}
+        /** At the oldest event (taking it off the queue). */
+        iterator begin() const { return iterator(screen_); }
+        /** The end. */
+        iterator end() const { return iterator(); }
+
+    private:
+        Screen *screen_;
+    };
+    /** The queued events, polled as the range is walked. */
+    Events events() { return Events(*this); }
+
+    /** The focused widget (velto_screen_focus); empty for none. */
+    std::optional<int> focus() const { return index(velto_screen_focus(s_)); }
+    /** Focuses widget i, std::nullopt for none (velto_screen_set_focus); false if empty, or for an index out of
+     * range or not focusable. */
+    bool set_focus(std::optional<int> i) { return velto_screen_set_focus(s_, i ? *i : -1) == 0; }
+
+    /** Repaints what changed since the last render into dirty, resized to the rectangles that hold every changed
+     * pixel, at most max of them (velto_screen_render); their number, 0 when nothing changed. Empty, dirty
+     * cleared, if empty, max < 1 or out of memory. */
+    std::optional<int> render(std::vector<velto_rect> &dirty, int max = 16) {
+        // A screen merges its changed areas once there are more than 256, so a larger max gives the same
+        // rectangles, and dirty never needs more room.
+        const int room = max < 1 ? 1 : max > 256 ? 256 : max;
+        dirty.resize(static_cast<std::size_t>(room));
+        const int n = velto_screen_render(s_, dirty.data(), max < 1 ? max : room);
+        dirty.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return count(n);
+    }
+    /** Marks all of the canvas to be repainted by the next render (velto_screen_invalidate). */
+    void invalidate() { velto_screen_invalidate(s_, nullptr); }
+    /** Marks area, cut to the canvas, to be repainted by the next render (velto_screen_invalidate). */
+    void invalidate(const velto_rect &area) { velto_screen_invalidate(s_, &area); }
+
+private:
+    static std::optional<Screen> adopt(velto_screen *screen) {
+        if (screen == nullptr) return std::nullopt;
+        return Screen(screen);
+    }
+    static std::optional<int> index(int i) {
+        if (i < 0) return std::nullopt;
+        return i;
+    }
+    static std::optional<int> count(int n) {
+        if (n < 0) return std::nullopt;
+        return n;
+    }
+
+    velto_screen *s_ = nullptr;
 };
 
 /* ---- icons ----------------------------------------------------------- */
@@ -814,7 +1062,7 @@ private:
     bool builtin_ = false;
 };
 
-inline bool Widget::set_font(const Font &font) { return velto_widget_set_font(w_, font.get()) == 0; }
+inline bool WidgetRef::set_font(const Font &font) { return velto_widget_set_font(w_, font.get()) == 0; }
 
 /** True for a built-in icon name, exact and case-sensitive (velto_icon_exists). */
 inline bool icon_exists(std::string_view name) { return velto_icon_exists(std::string(name).c_str()) != 0; }

@@ -17,11 +17,11 @@ if __name__ == "__main__":
     sys.path.insert(0, PYTHON_DIR)
 
 import veltosdk  # noqa: E402
-from veltosdk import Canvas, Font, Scene, Theme, Widget  # noqa: E402
+from veltosdk import Canvas, Font, Scene, Screen, Theme, Widget  # noqa: E402
 
 SCENE = ('{"width": 8, "height": 8, "elements": [{"widget": "button", "id": "b", "text": "B", "x": 0, "y": 0, '
          '"w": 8, "h": 8}]}')
-CLASSES = (Canvas, Theme, Widget, Scene)
+CLASSES = (Canvas, Theme, Widget, Scene, Screen)
 
 
 def targets():
@@ -35,6 +35,27 @@ def targets():
 
 
 # ---- the child ----------------------------------------------------------------------------------------------
+
+def _screen():
+    """A screen of two widgets on a canvas of its own."""
+    canvas, theme = Canvas(16, 16), Theme()
+    screen = Screen(canvas, theme)
+    screen.add(Widget.textbox(canvas, theme, "t", 0, 0, 16, 8), "b")
+    screen.add(Widget.slider(canvas, theme, 0, 8, 16, 0.5))
+    return screen
+
+
+def _screen_widget():
+    """A widget its screen owns."""
+    return _screen().widget(0)
+
+
+def _widget_of_closed_screen():
+    screen = _screen()
+    widget = screen.widget(0)
+    screen.close()
+    return widget
+
 
 def _closed(thing):
     thing.close()
@@ -81,6 +102,9 @@ def hostile_values():
         "bare widget": Widget.__new__(Widget), "widget on closed canvas": _widget_on_closed_canvas(),
         "theme": Theme(), "bare theme": Theme.__new__(Theme), "scene": _scene(),
         "closed scene": _closed(_scene()) if _scene() else None, "bare scene": Scene.__new__(Scene),
+        "screen": _screen(), "closed screen": _closed(_screen()), "bare screen": Screen.__new__(Screen),
+        "screen's widget": _screen_widget(), "widget of closed screen": _widget_of_closed_screen(),
+        "steps": [{"key": "tab"}, {"pointer": [1, 2 ** 40]}], "rect": (0, 0, 2 ** 31, 1), "dict": {"key": "tab"},
     }
 
 
@@ -98,11 +122,13 @@ GOOD = {
     "diff": lambda: Canvas(4, 4), "theme": Theme, "base": Theme, "handle": lambda: None,
     # velto_play_tone refuses these two: no tone is played, whatever the other argument
     "frequency_hz": -1.0, "duration_ms": 0,
+    "down": True, "key": "tab", "script": '[{"key": "tab"}, {"text": "x"}]', "rect": (1, 1, 4, 4), "max": 4,
+    "scene": lambda: _scene(), "widget": lambda: Widget.button(Canvas(8, 8), Theme(), "B", 0, 0, 8, 8),
     "format": veltosdk.FORMAT_RGB565, "area": (0, 0, 4, 4), "out": lambda: bytearray(256),
     "pixels": 1000, "color": (1, 2, 3), "pixel_height": 10, "pattern": "Fixed", "codepoint": 65, "fallback": lambda: Font.builtin(), "font": lambda: Font.builtin(), "builtin": False, "align": "left", "valign": "top", "ellipsis": False,
 }
 # the good first argument of a method, by class
-SELF = {Canvas: lambda: Canvas(8, 8), Theme: Theme, Scene: _scene, Font: lambda: Font.builtin(),
+SELF = {Canvas: lambda: Canvas(8, 8), Theme: Theme, Scene: _scene, Font: lambda: Font.builtin(), Screen: _screen,
         Widget: lambda: Widget.bars(Canvas(8, 8), Theme(), 0, 0, 8, 8)}
 
 
@@ -189,7 +215,8 @@ import pytest  # noqa: E402
 def test_the_targets_cover_the_module():
     names = targets()
     for name in ("Canvas", "Canvas.wrap", "Canvas.compare", "Canvas.width", "Canvas.pack", "Theme.parse",
-                 "Widget.button", "Widget.draw", "Scene.draw", "text_width", "pack_size", "play_tone", "Theme.<colour>"):
+                 "Widget.button", "Widget.draw", "Scene.draw", "text_width", "pack_size", "play_tone", "Theme.<colour>",
+                 "Screen", "Screen.add", "Screen.play", "Screen.render", "Screen.focus", "Screen.pack", "Scene.screen"):
         assert name in names
     assert len([n for n in names if n.startswith("Widget.")]) > len(veltosdk.WIDGET_KINDS)
 
@@ -283,6 +310,33 @@ ANSWERS = [
     (lambda: veltosdk.play_sound("a\x00.wav"), ValueError, "play_sound: name holds a NUL"),
     (lambda: Canvas(8, 8).draw_icon("heart\x00", 0, 0, 8, RED), ValueError, "Canvas.draw_icon: name holds a NUL"),
     (lambda: _label().set_text("a\x00b"), ValueError, "Widget.set_text: text holds a NUL"),
+    # screens: the same checks, and a widget owned once
+    (lambda: Screen(Theme(), Theme()), TypeError, "Screen: canvas must be a Canvas, not Theme"),
+    (lambda: Screen(Canvas(4, 4), None), TypeError, "Screen: theme must be a Theme, not NoneType"),
+    (lambda: Screen.from_scene(Canvas(4, 4), Canvas(4, 4)), TypeError,
+     "Screen.from_scene: scene must be a Scene, not Canvas"),
+    (lambda: _screen().pointer(2 ** 31, 0), ValueError, "Screen.pointer: x is outside the C int range"),
+    (lambda: _screen().key(1.5), TypeError, "Screen.key: key must be an integer, not float"),
+    (lambda: _screen().key(2 ** 40), ValueError, "Screen.key: key is outside the C int range"),
+    (lambda: _screen().text("a\x00"), ValueError, "Screen.text: text holds a NUL"),
+    (lambda: _screen().play('[{"text": "a"}]\x00'), ValueError, "Screen.play: script holds a NUL"),
+    (lambda: _screen().play([{"pointer": [object(), 1]}]), TypeError, "Object of type object"),
+    (lambda: _screen().render(max=2 ** 40), ValueError, "Screen.render: max is outside the C int range"),
+    (lambda: _screen().invalidate((0, 0, 2 ** 31, 1)), ValueError, "Screen.invalidate: rect[2] is outside"),
+    (lambda: _screen().invalidate("abcd"), TypeError, "Screen.invalidate: rect must be a Rect or (x, y, w, h)"),
+    (lambda: _screen().invalidate((1, 2, 3)), ValueError, "Screen.invalidate: rect needs four values"),
+    (lambda: _screen().pack(veltosdk.FORMAT_RGB565, (15, 0, 2, 1)), ValueError,
+     "velto_canvas_pack: the area 2 x 1 at (15, 0) leaves the 16 x 16 canvas"),
+    (lambda: _closed(_screen()).pack(veltosdk.FORMAT_RGB565), ValueError, "the screen is closed"),
+    (lambda: _screen().set_focus(2 ** 31), ValueError, "Screen.set_focus: index is outside"),
+    (lambda: _screen().widget(-2 ** 31 - 1), ValueError, "Screen.widget: index is outside"),
+    (lambda: _screen().add(Theme()), TypeError, "Screen.add: widget must be a Widget, not Theme"),
+    (lambda: _screen().add(_label()), veltosdk.VeltoError, "velto_screen_add: the widget paints on another canvas"),
+    (lambda: _screen().add(_screen_widget()), ValueError, "Screen.add: the widget is a screen's already"),
+    (lambda: _screen().add(_widget_of_closed_screen()), ValueError, "the widget is closed"),
+    (lambda: _widget_of_closed_screen().set_value(0.5), ValueError, "the widget is closed"),
+    (lambda: _closed(_screen()).render(), ValueError, "the screen is closed"),
+    (lambda: Screen.pointer(Screen.__new__(Screen), 0, 0), ValueError, "the screen is closed"),
 ]
 
 

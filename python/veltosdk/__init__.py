@@ -1,11 +1,13 @@
-"""VeltoSDK for Python: canvases, shapes, text, icons, themes, widgets, scenes and sound
+"""VeltoSDK for Python: canvases, shapes, text, icons, themes, widgets, scenes, screens and sound
 through ctypes over libveltosdk.so.0.
 
 A call whose C function reports a failure (-1 or NULL) raises VeltoError with the
 kit's reason (velto_last_error)."""
 
+import collections
 import ctypes
 import inspect
+import json
 import numbers
 import os
 import weakref
@@ -15,7 +17,8 @@ from ._lib import THEME_FIELDS, WIDGET_PARAMS, WidgetArg as _WidgetArg, lib as _
 from ._lib import (FORMAT_RGB565, FORMAT_RGB565_BE, FORMAT_BGR565, FORMAT_RGB888, FORMAT_BGR888, FORMAT_XRGB8888,
                    FORMAT_ARGB8888, FORMAT_RGB332, FORMAT_GRAY8, FORMAT_MONO1, FORMAT_MONO1_PAGES, Rect)
 
-__all__ = ["VeltoError", "Color", "Canvas", "Theme", "Widget", "Scene", "Font", "WIDGET_KINDS", "version", "init",
+__all__ = ["VeltoError", "Color", "Canvas", "Theme", "Widget", "Scene", "Screen", "Event", "Font",
+           "WIDGET_KINDS", "KEYS", "EVENT_KINDS", "version", "init",
            "shutdown", "set_resource_path", "last_error", "text_width", "icon_names", "icon_exists",
            "play_sound", "play_music", "stop_music", "play_tone", "color", "Rect", "pack_size",
            "FORMAT_RGB565", "FORMAT_RGB565_BE", "FORMAT_BGR565", "FORMAT_RGB888", "FORMAT_BGR888",
@@ -209,6 +212,7 @@ class _Record:
     _what = "record"        # as a message names it
     _destroy = "velto_free"  # the C function that frees the record
     _handle = None           # the record; None once closed (or for an object made without its constructor)
+    _borrowed = False        # True for a record another record owns and frees (a screen's widget)
 
     @property
     def _h(self):
@@ -220,8 +224,12 @@ class _Record:
 
     def close(self):
         handle, self._handle = getattr(self, "_handle", None), None
-        if handle:
+        if handle and not self._borrowed:
+            self._closing()
             getattr(_c, self._destroy)(handle)
+
+    def _closing(self):
+        """Just before the record is freed: what points into it is closed too."""
 
     def __del__(self):
         self.close()
@@ -719,6 +727,29 @@ class Widget(_Record):
 
     _what = "widget"
     _destroy = "velto_widget_destroy"
+    _screen = None  # the Screen that owns the record once it is added to one
+    _index = None   # its index there
+
+    @classmethod
+    def _of_screen(cls, handle, screen, index, kind):
+        """A Widget over record index of screen, which keeps owning it."""
+        self = cls.__new__(cls)
+        self._handle = handle
+        self._kind = kind
+        self._canvas = screen._canvas
+        self._theme = screen._theme
+        self._screen, self._index, self._borrowed = screen, index, True
+        self._font = screen._held.get((index, "font"))
+        screen._canvas._use(self)
+        return self
+
+    def _hold(self, name, thing):
+        """Keeps thing alive while the record points to it: here, and in the screen that owns the record."""
+        setattr(self, "_" + name, thing)
+        if self._screen is not None:
+            self._screen._held[(self._index, name)] = thing
+
+    screen = property(lambda self: self._screen, doc="The Screen that owns the widget, or None.")
 
     def set_hover(self, hover=True):
         _c.velto_widget_set_hover(self._h, 1 if hover else 0)
@@ -746,7 +777,7 @@ class Widget(_Record):
         the font while it uses it."""
         _check(_c.velto_widget_set_font(self._h, _record(font, Font, "Widget.set_font: font", none=True)),
                "velto_widget_set_font")
-        self._font = font
+        self._hold("font", font)
 
     def draw(self):
         _c.velto_widget_draw(self._h)
@@ -1022,6 +1053,204 @@ class Scene(_Record):
 
     def get_active(self, index):
         return bool(self._index(_c.velto_scene_get_active(self._h, _int(index, "Scene.get_active: index")), index))
+
+    def screen(self, canvas):
+        """A live Screen of this scene on canvas (Screen.from_scene)."""
+        return Screen.from_scene(self, canvas)
+
+
+# ---- screens ------------------------------------------------------------------------------------------------
+
+KEYS = ("tab", "backtab", "enter", "space", "escape", "left", "right", "up", "down", "home", "end", "backspace",
+        "delete")  # VELTO_KEY_TAB (1) onwards, named as event scripts name them
+EVENT_KINDS = ("click", "change", "focus")  # VELTO_EVENT_CLICK (1) onwards
+for _number, _name in enumerate(KEYS, 1):
+    globals()["KEY_" + _name.upper()] = _number
+for _number, _name in enumerate(EVENT_KINDS, 1):
+    globals()["EVENT_" + _name.upper()] = _number
+
+Event = collections.namedtuple("Event", "kind widget value index")
+Event.__doc__ = ("An event of a screen: kind \"click\", \"change\" or \"focus\"; the widget's index (for focus the "
+                 "focused one, -1 for none); its value, amount or state after the event; the item, the caret, or for "
+                 "focus the widget focused before.")
+
+# A screen merges its changed areas once there are more than this many, so render never gives more rectangles.
+_MOST_RECTS = 256
+
+
+def _key(value, where):
+    """A key name of KEYS or a VELTO_KEY_* number as the C int."""
+    if isinstance(value, str):
+        if value not in KEYS:
+            raise ValueError("%s: unknown key %r (%s)" % (where, value, ", ".join(KEYS)))
+        return KEYS.index(value) + 1
+    return _int(value, where)
+
+
+class Screen(_Record):
+    """Widgets on one canvas that answer the pointer, keys and typed text, keep the focus, queue events and
+    repaint only what changed. The screen holds its canvas and theme. A widget added is the screen's: its Widget
+    stays usable while the screen is open and is closed with it; widget(i) gives the Widget of any index."""
+
+    def __init__(self, canvas, theme):
+        canvas_record = _record(canvas, Canvas, "Screen: canvas")
+        theme_record = _record(theme, Theme, "Screen: theme")
+        self._start(_c.velto_screen_create(canvas_record, theme_record), canvas, theme, (), "velto_screen_create")
+
+    @classmethod
+    def from_scene(cls, scene, canvas):
+        """A live screen of scene on canvas, which must be the scene's size; the scene may be closed after."""
+        scene_record = _record(scene, Scene, "Screen.from_scene: scene")
+        canvas_record = _record(canvas, Canvas, "Screen.from_scene: canvas")
+        kinds = [scene.widget_kind(i) for i in range(scene.widget_count)]
+        self = cls.__new__(cls)
+        self._start(_c.velto_scene_screen(scene_record, canvas_record), canvas, None, kinds, "velto_scene_screen")
+        return self
+
+    def _start(self, handle, canvas, theme, kinds, what):
+        self._handle = None
+        if not handle:
+            _fail(what)
+        self._handle = handle
+        self._canvas, self._theme = canvas, theme  # the record points to both
+        self._kinds = list(kinds)  # each widget's kind, by index
+        self._widgets = {}  # index: a weak reference to the Widget of that record
+        self._held = {}  # (index, name): what a widget's record points to (its font)
+        canvas._use(self)
+
+    _what = "screen"
+    _destroy = "velto_screen_destroy"
+
+    canvas = property(lambda self: self._canvas, doc="The canvas the screen paints on.")
+    theme = property(lambda self: self._theme, doc="The theme of Screen(canvas, theme); None for a scene's screen.")
+
+    def _closing(self):
+        # the screen frees its widgets' records: their Widget objects are closed with it
+        for ref in getattr(self, "_widgets", {}).values():
+            widget = ref()
+            if widget is not None:
+                widget._handle = None
+
+    # -- widgets
+    def add(self, widget, id=None):
+        """The screen takes widget, made on its canvas, painted over those added before and named id; its index."""
+        handle = self._h
+        record = _record(widget, Widget, "Screen.add: widget")
+        if widget._screen is not None:
+            raise ValueError("Screen.add: the widget is a screen's already")
+        index = _check(_c.velto_screen_add(handle, record, _text(id, "Screen.add: id", none=True)),
+                       "velto_screen_add")
+        widget._screen, widget._index, widget._borrowed = self, index, True  # close() no longer frees it
+        self._kinds.append(widget.kind)
+        self._widgets[index] = weakref.ref(widget)
+        self._held[(index, "font")] = getattr(widget, "_font", None)
+        return index
+
+    def find(self, id):
+        """The index of the widget named id, or None."""
+        index = _c.velto_screen_find(self._h, _text(id, "Screen.find: id"))
+        return None if index < 0 else index
+
+    def widget(self, index):
+        """The Widget of widget index, still the screen's; IndexError out of range."""
+        handle = self._h
+        index = _int(index, "Screen.widget: index")
+        ref = self._widgets.get(index)
+        widget = ref() if ref is not None else None
+        if widget is not None and widget._handle:  # not closed by its own close()
+            return widget
+        record = _c.velto_screen_widget(handle, index)
+        if not record:
+            raise IndexError("screen widget %d out of range (the screen has %d)" % (index, self.widget_count))
+        widget = Widget._of_screen(record, self, index, self._kinds[index])
+        self._widgets[index] = weakref.ref(widget)
+        return widget
+
+    @property
+    def widget_count(self):
+        return _c.velto_screen_widget_count(self._h)
+
+    # -- input
+    def pointer(self, x, y, down=False):
+        """The pointer at (x, y), its button down or up; the number of events queued."""
+        x, y = _ints("Screen.pointer", x=x, y=y)
+        return _check(_c.velto_screen_pointer(self._h, x, y, 1 if down else 0), "velto_screen_pointer")
+
+    def key(self, key):
+        """A key by name (KEYS: "tab", ...) or number (KEY_TAB, ...); the number of events queued."""
+        return _check(_c.velto_screen_key(self._h, _key(key, "Screen.key: key")), "velto_screen_key")
+
+    def text(self, text):
+        """Text typed into the focused field at its caret; the number of events queued."""
+        return _check(_c.velto_screen_text(self._h, _text(text, "Screen.text: text")), "velto_screen_text")
+
+    def play(self, script):
+        """Plays an event script, JSON text or a list of steps ({"pointer": [x, y], "down": True}, {"key": "tab"},
+        {"text": "a"}); the number of events queued. Nothing is played from a script that does not read."""
+        if isinstance(script, (list, tuple)):
+            script = json.dumps(list(script))
+        elif not isinstance(script, (str, bytes)):
+            raise TypeError("Screen.play: script must be a text or a list of steps, not %s" % type(script).__name__)
+        return _check(_c.velto_screen_play(self._h, _text(script, "Screen.play: script")), "velto_screen_play")
+
+    def poll(self):
+        """The oldest queued Event, taken off the queue, or None."""
+        event = _lib.EventStruct()
+        if not _c.velto_screen_poll(self._h, ctypes.byref(event)):
+            return None
+        kind = EVENT_KINDS[event.kind - 1] if 1 <= event.kind <= len(EVENT_KINDS) else event.kind
+        return Event(kind, event.widget, event.value, event.index)
+
+    def events(self):
+        """An iterator over the queued events, oldest first, each taken off the queue as it is reached."""
+        while True:
+            event = self.poll()
+            if event is None:
+                return
+            yield event
+
+    @property
+    def focus(self):
+        """The index of the focused widget, or None; setting it calls set_focus."""
+        index = _c.velto_screen_focus(self._h)
+        return None if index < 0 else index
+
+    @focus.setter
+    def focus(self, index):
+        self.set_focus(index)
+
+    def set_focus(self, index):
+        """Focuses widget index (None: none); VeltoError for an index out of range or not focusable."""
+        index = -1 if index is None else _int(index, "Screen.set_focus: index")
+        _check(_c.velto_screen_set_focus(self._h, index), "velto_screen_set_focus")
+
+    # -- painting
+    def render(self, max=16):
+        """Repaints what changed since the last render; the Rects, at most max, that hold every changed pixel."""
+        handle = self._h
+        count = _int(max, "Screen.render: max")
+        room = min(count, _MOST_RECTS)
+        rects = (Rect * (room if room > 0 else 1))()
+        n = _check(_c.velto_screen_render(handle, rects, room), "velto_screen_render")
+        return [Rect(r.x, r.y, r.w, r.h) for r in rects[:n]]
+
+    def invalidate(self, rect=None):
+        """Marks rect, a Rect or (x, y, w, h) cut to the canvas, or with None all of it, to be repainted by the next
+        render."""
+        handle = self._h
+        area = None if rect is None else ctypes.byref(_rect(rect, "Screen.invalidate: rect"))
+        _c.velto_screen_invalidate(handle, area)
+
+    def pack(self, format, area=None, out=None):
+        """The screen's canvas packed in a display format, as Canvas.pack: the pixels of area (a Rect render gave,
+        or None: all of them) as bytes, or into out."""
+        self._h  # a closed screen says so, not its canvas
+        return self._canvas.pack(format, area, out)
+
+    def __repr__(self):
+        if not self._handle:
+            return "<veltosdk.Screen closed>"
+        return "<veltosdk.Screen %d widgets on %dx%d>" % (self.widget_count, self._canvas.width, self._canvas.height)
 
 
 # ---- sound --------------------------------------------------------------------------------------------------

@@ -50,14 +50,40 @@ class FontRecord(_Opaque):
 c_font_p = ctypes.POINTER(FontRecord)
 
 
+class ScreenRecord(_Opaque):
+    pass
+
+
+c_screen_p = ctypes.POINTER(ScreenRecord)
+
+
+class EventStruct(ctypes.Structure):
+    """velto_event."""
+
+    _fields_ = [("kind", ctypes.c_int), ("widget", ctypes.c_int), ("value", ctypes.c_double),
+                ("index", ctypes.c_int)]
+
+
 class FontMetrics(ctypes.Structure):
     """velto_font_metrics."""
 
     _fields_ = [(name, ctypes.c_int) for name in ("ascent", "descent", "line_height", "max_advance", "glyph_count")]
 class Rect(ctypes.Structure):
-    """velto_rect: columns x to x + w - 1, rows y to y + h - 1."""
+    """velto_rect: columns x to x + w - 1, rows y to y + h - 1. It unpacks as x, y, w, h and equals a Rect of the
+    same four numbers."""
 
     _fields_ = [(name, ctypes.c_int) for name in ("x", "y", "w", "h")]
+
+    def __iter__(self):
+        return iter((self.x, self.y, self.w, self.h))
+
+    def __eq__(self, other):
+        return tuple(self) == tuple(other) if isinstance(other, Rect) else NotImplemented
+
+    __hash__ = None  # its fields can be set
+
+    def __repr__(self):
+        return "Rect(%d, %d, %d, %d)" % tuple(self)
 
 
 # The display formats of velto_canvas_pack (VELTO_FORMAT_*), numbered as veltosdk.h numbers them.
@@ -179,6 +205,22 @@ _FUNCTIONS = {
     "velto_scene_set_hover": (_int, [c_scene_p, _int, _int]),
     "velto_scene_set_active": (_int, [c_scene_p, _int, _int]),
     "velto_scene_get_active": (_int, [c_scene_p, _int]),
+    "velto_screen_create": (c_screen_p, [c_canvas_p, _theme_p]),
+    "velto_scene_screen": (c_screen_p, [c_scene_p, c_canvas_p]),
+    "velto_screen_destroy": (None, [c_screen_p]),
+    "velto_screen_add": (_int, [c_screen_p, c_widget_p, _str]),
+    "velto_screen_find": (_int, [c_screen_p, _str]),
+    "velto_screen_widget": (c_widget_p, [c_screen_p, _int]),
+    "velto_screen_widget_count": (_int, [c_screen_p]),
+    "velto_screen_pointer": (_int, [c_screen_p, _int, _int, _int]),
+    "velto_screen_key": (_int, [c_screen_p, _int]),
+    "velto_screen_text": (_int, [c_screen_p, _str]),
+    "velto_screen_poll": (_int, [c_screen_p, ctypes.POINTER(EventStruct)]),
+    "velto_screen_focus": (_int, [c_screen_p]),
+    "velto_screen_set_focus": (_int, [c_screen_p, _int]),
+    "velto_screen_render": (_int, [c_screen_p, ctypes.POINTER(Rect), _int]),
+    "velto_screen_invalidate": (None, [c_screen_p, ctypes.POINTER(Rect)]),
+    "velto_screen_play": (_int, [c_screen_p, _str]),
     "velto_play_sound": (_int, [_str]),
     "velto_play_music": (_int, [_str]),
     "velto_stop_music": (None, []),
