@@ -111,7 +111,7 @@ int set_value(velto_screen &s, int i, double v) {
 int set_amount(velto_screen &s, int i, int amount, int index = -1) {
     velto_widget &w = widget(s, i);
     if (w.amount == amount) return 0;
-    w.amount = amount;
+    velto_widget_set_amount(&w, amount);
     return changed(s, i, index);
 }
 
@@ -133,7 +133,7 @@ int choose(velto_screen &s, int i) {
         velto_widget &w = widget(s, j);
         const int want = j == i;
         if (w.active == want) continue;
-        w.active = want;
+        velto_widget_set_active(&w, want);
         if (want) n += changed(s, j);
     }
     return n;
@@ -196,7 +196,7 @@ int click(velto_screen &s, int i, bool with_pointer, int64_t x) {
     switch (act_of(w.kind)) {
     case Act::Flip:
     case Act::Open:
-        w.active = !w.active;
+        velto_widget_set_active(&w, !w.active);
         n += changed(s, i);
         break;
     case Act::Choose: n += choose(s, i); break;
@@ -378,7 +378,7 @@ int pointer(velto_screen &s, int x, int y, bool down) {
         n += set_focus(s, focusable(s, top) ? top : -1, false);
         if (s.pressed >= 0) {
             velto_widget &w = widget(s, s.pressed);
-            if (act(s, s.pressed) == Act::Button) w.active = 1;
+            if (act(s, s.pressed) == Act::Button) velto_widget_set_active(&w, 1);
             if (act(s, s.pressed) == Act::Field) s.slots[static_cast<std::size_t>(s.pressed)].caret = caret_at(w, local_x(s, s.pressed, x));
         }
     }
@@ -387,7 +387,7 @@ int pointer(velto_screen &s, int x, int y, bool down) {
     if (!down && s.down && s.pressed >= 0) {  // a release
         const int pressed = s.pressed;
         s.pressed = -1;
-        if (act(s, pressed) == Act::Button) widget(s, pressed).active = 0;
+        if (act(s, pressed) == Act::Button) velto_widget_set_active(&widget(s, pressed), 0);
         if (top == pressed) n += click(s, pressed, true, x);
     }
     s.down = down;
@@ -409,7 +409,7 @@ int key(velto_screen &s, int k) {
     const int f = s.focus;
     if (k == VELTO_KEY_ESCAPE) {
         if (f >= 0 && act(s, f) == Act::Open && widget(s, f).active) {
-            widget(s, f).active = 0;
+            velto_widget_set_active(&widget(s, f), 0);
             return changed(s, f);
         }
         return set_focus(s, -1, false);

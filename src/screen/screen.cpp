@@ -39,43 +39,22 @@ Box whole(const velto_screen &s) { return {0, 0, s.canvas->width, s.canvas->heig
 // The focus ring: one pixel around the widget's box.
 constexpr int64_t kRing = 1;
 
-void take_snapshot(const velto_screen &s, std::size_t i, Seen &seen) {
+Seen seen_now(const velto_screen &s, std::size_t i) {
     const Slot &slot = s.slots[i];
     const velto_widget &w = *slot.widget;
+    Seen seen;
     seen.known = true;
-    seen.kind = w.kind;
-    seen.x = w.x;
-    seen.y = w.y;
-    seen.w = w.w;
-    seen.h = w.h;
-    seen.hover = w.hover;
-    seen.active = w.active;
-    seen.amount = w.amount;
-    std::memcpy(&seen.value_bits, &w.value, sizeof seen.value_bits);
-    seen.label = w.label;
-    seen.icon = w.icon;
-    seen.data = w.data;
-    seen.font = w.font;
+    seen.revision = w.revision;
     seen.theme = w.theme;
     seen.colours = *w.theme;
     seen.focused = s.focus == static_cast<int>(i);
     seen.caret = seen.focused ? slot.caret : 0;
+    return seen;
 }
 
-// Whether the widget still looks as seen says, read in place: most widgets
-// have not changed, and comparing costs no copy of their texts.
-bool unchanged(const velto_screen &s, std::size_t i) {
-    const Slot &slot = s.slots[i];
-    const Seen &a = slot.seen;
-    const velto_widget &w = *slot.widget;
-    const bool focused = s.focus == static_cast<int>(i);
-    uint64_t value_bits = 0;
-    std::memcpy(&value_bits, &w.value, sizeof value_bits);
-    return a.known && a.kind == w.kind && a.x == w.x && a.y == w.y && a.w == w.w && a.h == w.h &&
-           a.hover == w.hover && a.active == w.active && a.amount == w.amount && a.value_bits == value_bits &&
-           a.label == w.label && a.icon == w.icon && a.data == w.data && a.font == w.font && a.theme == w.theme &&
-           std::memcmp(&a.colours, w.theme, sizeof a.colours) == 0 && a.focused == focused &&
-           a.caret == (focused ? slot.caret : 0);
+bool unchanged(const Seen &a, const Seen &b) {
+    return a.known && a.revision == b.revision && a.theme == b.theme &&
+           std::memcmp(&a.colours, &b.colours, sizeof a.colours) == 0 && a.focused == b.focused && a.caret == b.caret;
 }
 
 // Where the focused widget is shown: a one-pixel ring in the theme's accent
@@ -182,13 +161,12 @@ void mark(velto_screen &s, const Box &box) {
 void refresh(velto_screen &s, std::size_t i) {
     Slot &slot = s.slots[i];
     if (s.focus == static_cast<int>(i)) snap_caret(slot);
-    if (unchanged(s, i)) return;
-    Seen now;
-    take_snapshot(s, i, now);
+    Seen now = seen_now(s, i);
+    if (unchanged(slot.seen, now)) return;
     int bx = 0, by = 0, bw = 0, bh = 0;
     if (slot.surface >= 0 && velto_widget_bounds(slot.widget, &bx, &by, &bw, &bh) != 0) throw std::bad_alloc();
     mark(s, slot.area);
-    slot.seen = std::move(now);
+    slot.seen = now;
     slot.hit = slot.area = Box{};
     if (slot.surface < 0) return;
     const Surface &surface = s.surfaces[static_cast<std::size_t>(slot.surface)];

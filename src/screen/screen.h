@@ -62,16 +62,12 @@ struct Op {
     int surface = 0;
 };
 
-// What a widget's pixels depend on, as the screen last measured it: when
-// any of it differs, the widget is repainted and its box measured again.
+// What a widget's pixels depend on, as the screen last measured it: its
+// setters' revision, its theme's colours and the focus marks. When any of
+// it differs, the widget is repainted and its box measured again.
 struct Seen {
     bool known = false;
-    velto_widget_kind kind{};
-    int x = 0, y = 0, w = 0, h = 0, hover = 0, active = 0, amount = 0;
-    uint64_t value_bits = 0;
-    std::string label, icon;
-    std::vector<double> data;
-    const velto_font *font = nullptr;
+    uint32_t revision = 0;
     const velto_theme *theme = nullptr;
     velto_theme colours{};
     bool focused = false;

@@ -300,19 +300,31 @@ VELTO_API velto_widget *velto_widget_statusbar(velto_canvas *canvas, const velto
 }
 
 VELTO_API void velto_widget_set_hover(velto_widget *widget, int hover) {
-    if (widget != nullptr) widget->hover = flag(hover);
+    if (widget != nullptr && widget->hover != flag(hover)) {
+        widget->hover = flag(hover);
+        ++widget->revision;
+    }
 }
 
 VELTO_API void velto_widget_set_active(velto_widget *widget, int active) {
-    if (widget != nullptr) widget->active = flag(active);
+    if (widget != nullptr && widget->active != flag(active)) {
+        widget->active = flag(active);
+        ++widget->revision;
+    }
 }
 
 VELTO_API void velto_widget_set_value(velto_widget *widget, double value) {
-    if (widget != nullptr) widget->value = clamp_value(value);
+    if (widget != nullptr && widget->value != clamp_value(value)) {
+        widget->value = clamp_value(value);
+        ++widget->revision;
+    }
 }
 
 VELTO_API void velto_widget_set_amount(velto_widget *widget, int amount) {
-    if (widget != nullptr) widget->amount = amount;
+    if (widget != nullptr && widget->amount != amount) {
+        widget->amount = amount;
+        ++widget->revision;
+    }
 }
 
 VELTO_API void velto_widget_set_data(velto_widget *widget, const double *values, int count) {
@@ -320,6 +332,7 @@ VELTO_API void velto_widget_set_data(velto_widget *widget, const double *values,
     try {
         std::vector<double> copy(values, values + count);
         widget->data.swap(copy);
+        ++widget->revision;
     } catch (...) {
         // Out of memory: the old data stays.
     }
@@ -343,6 +356,7 @@ VELTO_API int velto_widget_set_text(velto_widget *widget, const char *text) {
         return -1;
     }
     widget->w = fitted_width(*k, *widget);
+    ++widget->revision;
     return 0;
 }
 
@@ -353,6 +367,7 @@ VELTO_API int velto_widget_set_font(velto_widget *widget, const velto_font *font
     }
     widget->font = font;
     if (const Kind *k = velto::widgets::find_kind(static_cast<int>(widget->kind))) widget->w = fitted_width(*k, *widget);
+    ++widget->revision;
     return 0;
 }
 
