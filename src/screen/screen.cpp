@@ -45,6 +45,7 @@ Seen seen_now(const velto_screen &s, std::size_t i) {
     Seen seen;
     seen.known = true;
     seen.revision = w.revision;
+    seen.box_revision = w.box_revision;
     seen.theme = w.theme;
     seen.colours = *w.theme;
     seen.focused = s.focus == static_cast<int>(i);
@@ -163,6 +164,12 @@ void refresh(velto_screen &s, std::size_t i) {
     if (s.focus == static_cast<int>(i)) snap_caret(slot);
     Seen now = seen_now(s, i);
     if (unchanged(slot.seen, now)) return;
+    if (slot.seen.known && slot.seen.box_revision == now.box_revision) {
+        // Only its state or colours changed: its box holds every state.
+        slot.seen = now;
+        mark(s, slot.area);
+        return;
+    }
     int bx = 0, by = 0, bw = 0, bh = 0;
     if (slot.surface >= 0 && velto_widget_bounds(slot.widget, &bx, &by, &bw, &bh) != 0) throw std::bad_alloc();
     mark(s, slot.area);

@@ -67,7 +67,7 @@ struct Op {
 // it differs, the widget is repainted and its box measured again.
 struct Seen {
     bool known = false;
-    uint32_t revision = 0;
+    uint32_t revision = 0, box_revision = 0;
     const velto_theme *theme = nullptr;
     velto_theme colours{};
     bool focused = false;

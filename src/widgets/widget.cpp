@@ -324,6 +324,7 @@ VELTO_API void velto_widget_set_amount(velto_widget *widget, int amount) {
     if (widget != nullptr && widget->amount != amount) {
         widget->amount = amount;
         ++widget->revision;
+        ++widget->box_revision;  // a badge's or stepper's number
     }
 }
 
@@ -333,6 +334,7 @@ VELTO_API void velto_widget_set_data(velto_widget *widget, const double *values,
         std::vector<double> copy(values, values + count);
         widget->data.swap(copy);
         ++widget->revision;
+        ++widget->box_revision;
     } catch (...) {
         // Out of memory: the old data stays.
     }
@@ -357,6 +359,7 @@ VELTO_API int velto_widget_set_text(velto_widget *widget, const char *text) {
     }
     widget->w = fitted_width(*k, *widget);
     ++widget->revision;
+    ++widget->box_revision;
     return 0;
 }
 
@@ -368,6 +371,7 @@ VELTO_API int velto_widget_set_font(velto_widget *widget, const velto_font *font
     widget->font = font;
     if (const Kind *k = velto::widgets::find_kind(static_cast<int>(widget->kind))) widget->w = fitted_width(*k, *widget);
     ++widget->revision;
+    ++widget->box_revision;
     return 0;
 }
 

@@ -22,9 +22,12 @@ struct velto_widget {
     double value = 0;          // within [0, 1]
     std::vector<double> data;  // stored as given
     const velto_font *font = nullptr;  // borrowed; null or the built-in font: the 5x7 text
-    // Counts the setters' changes (wrapping), so that a screen can tell a
-    // widget that changed since it last looked from one that did not.
+    // Count the setters' changes (wrapping), so that a screen can tell a
+    // widget that changed since it last looked from one that did not, and
+    // one whose box may have moved (its texts, font, number or data) from
+    // one whose box stays (hover, active, value: the box holds every state).
     uint32_t revision = 0;
+    uint32_t box_revision = 0;
 };
 
 namespace velto {
