@@ -363,7 +363,7 @@ int set_focus(velto_screen &s, int index, bool caret_at_end) {
 }
 
 int pointer(velto_screen &s, int x, int y, bool down) {
-    refresh_all(s);
+    refresh_boxes(s);
     const int top = top_at(s, x, y);
     if (!s.pointer_seen || top != s.hovered) {
         for (std::size_t i = 0; i < s.slots.size(); ++i)
@@ -395,7 +395,7 @@ int pointer(velto_screen &s, int x, int y, bool down) {
 }
 
 int key(velto_screen &s, int k) {
-    refresh_all(s);
+    refresh_boxes(s);
     const int count = static_cast<int>(s.slots.size());
     if (k == VELTO_KEY_TAB || k == VELTO_KEY_BACKTAB) {
         const int dir = k == VELTO_KEY_TAB ? 1 : -1;
@@ -420,7 +420,7 @@ int key(velto_screen &s, int k) {
 }
 
 int text(velto_screen &s, const char *utf8) {
-    refresh_all(s);
+    refresh_boxes(s);
     const int f = s.focus;
     if (f < 0 || act(s, f) != Act::Field) return 0;
     // Well-formed codepoints only, control characters left out.

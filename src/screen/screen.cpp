@@ -39,25 +39,6 @@ Box whole(const velto_screen &s) { return {0, 0, s.canvas->width, s.canvas->heig
 // The focus ring: one pixel around the widget's box.
 constexpr int64_t kRing = 1;
 
-Seen seen_now(const velto_screen &s, std::size_t i) {
-    const Slot &slot = s.slots[i];
-    const velto_widget &w = *slot.widget;
-    Seen seen;
-    seen.known = true;
-    seen.revision = w.revision;
-    seen.box_revision = w.box_revision;
-    seen.theme = w.theme;
-    seen.colours = *w.theme;
-    seen.focused = s.focus == static_cast<int>(i);
-    seen.caret = seen.focused ? slot.caret : 0;
-    return seen;
-}
-
-bool unchanged(const Seen &a, const Seen &b) {
-    return a.known && a.revision == b.revision && a.theme == b.theme &&
-           std::memcmp(&a.colours, &b.colours, sizeof a.colours) == 0 && a.focused == b.focused && a.caret == b.caret;
-}
-
 // Where the focused widget is shown: a one-pixel ring in the theme's accent
 // around its box, and for a text field the caret, a one-pixel column in
 // the theme's text colour, cut to the field inside its border.
@@ -161,28 +142,48 @@ void mark(velto_screen &s, const Box &box) {
 
 void refresh(velto_screen &s, std::size_t i) {
     Slot &slot = s.slots[i];
-    if (s.focus == static_cast<int>(i)) snap_caret(slot);
-    Seen now = seen_now(s, i);
-    if (unchanged(slot.seen, now)) return;
-    if (slot.seen.known && slot.seen.box_revision == now.box_revision) {
-        // Only its state or colours changed: its box holds every state.
-        slot.seen = now;
-        mark(s, slot.area);
+    const velto_widget &w = *slot.widget;
+    const bool focused = s.focus == static_cast<int>(i);
+    if (focused) snap_caret(slot);
+    const std::size_t caret = focused ? slot.caret : 0;
+    Seen &seen = slot.seen;
+    const bool same_colours = seen.theme == w.theme && std::memcmp(&seen.colours, w.theme, sizeof seen.colours) == 0;
+    if (seen.known && seen.revision == w.revision && same_colours && seen.focused == focused && seen.caret == caret)
         return;
+    // Its box holds every state, so only its texts, font, number or data
+    // can move it.
+    if (slot.surface >= 0 && (!seen.known || seen.box_revision != w.box_revision)) {
+        int bx = 0, by = 0, bw = 0, bh = 0;
+        if (velto_widget_bounds(slot.widget, &bx, &by, &bw, &bh) != 0) throw std::bad_alloc();
+        const Surface &surface = s.surfaces[static_cast<std::size_t>(slot.surface)];
+        slot.box = Box{surface.x + bx, surface.y + by, surface.x + bx + int64_t{bw}, surface.y + by + int64_t{bh}};
+        slot.hit = intersect(slot.box, surface.frame);
     }
-    int bx = 0, by = 0, bw = 0, bh = 0;
-    if (slot.surface >= 0 && velto_widget_bounds(slot.widget, &bx, &by, &bw, &bh) != 0) throw std::bad_alloc();
     mark(s, slot.area);
-    slot.seen = now;
-    slot.hit = slot.area = Box{};
-    if (slot.surface < 0) return;
-    const Surface &surface = s.surfaces[static_cast<std::size_t>(slot.surface)];
-    const Box box{surface.x + bx, surface.y + by, surface.x + bx + int64_t{bw}, surface.y + by + int64_t{bh}};
-    slot.hit = intersect(box, surface.frame);
-    if (!box.empty())
-        slot.area = intersect(Box{box.left - kRing, box.top - kRing, box.right + kRing, box.bottom + kRing},
-                              surface.frame);
+    // What the screen may paint for it now: its box, and the focus ring
+    // around it while it has the focus.
+    if (slot.surface >= 0 && focused && !slot.box.empty()) {
+        const Box &b = slot.box;
+        slot.area = intersect(Box{b.left - kRing, b.top - kRing, b.right + kRing, b.bottom + kRing},
+                              s.surfaces[static_cast<std::size_t>(slot.surface)].frame);
+    } else {
+        slot.area = slot.hit;
+    }
     mark(s, slot.area);
+    seen.known = true;
+    seen.revision = w.revision;
+    seen.box_revision = w.box_revision;
+    seen.theme = w.theme;
+    seen.colours = *w.theme;
+    seen.focused = focused;
+    seen.caret = caret;
+}
+
+void refresh_boxes(velto_screen &s) {
+    for (std::size_t i = 0; i < s.slots.size(); ++i) {
+        const Seen &seen = s.slots[i].seen;
+        if (!seen.known || seen.box_revision != s.slots[i].widget->box_revision) refresh(s, i);
+    }
 }
 
 void refresh_all(velto_screen &s) {
@@ -376,8 +377,9 @@ VELTO_API int velto_screen_render(velto_screen *screen, velto_rect *dirty, int m
             s.rendered = true;
         }
         if (s.pending.empty()) return 0;
-        const std::vector<Box> boxes = velto::screen::merged(s.pending, static_cast<std::size_t>(max));
-        s.pending.clear();
+        std::vector<Box> pending;
+        pending.swap(s.pending);
+        const std::vector<Box> boxes = velto::screen::merged(std::move(pending), static_cast<std::size_t>(max));
         for (const Box &b : boxes) velto::screen::repaint(s, b);
         for (std::size_t i = 0; i < boxes.size(); ++i)
             dirty[i] = velto_rect{static_cast<int>(boxes[i].left), static_cast<int>(boxes[i].top),

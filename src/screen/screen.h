@@ -81,8 +81,9 @@ struct Slot {
     bool has_id = false;
     int surface = -1;   // -1: painted nowhere (in a scene view that lies off the canvas)
     Seen seen;
-    Box hit;            // its bounds in screen pixels, cut to its surface
-    Box area;           // hit grown by the focus ring, cut: all the screen may paint for it
+    Box box;            // its bounds in screen pixels
+    Box hit;            // box cut to its surface
+    Box area;           // all the screen may paint for it: hit, or with the focus box grown by the ring and cut
     std::size_t caret = 0;  // text fields: a byte offset on a codepoint boundary
 };
 
@@ -131,6 +132,9 @@ void paint_element(const velto_screen &s, const Op &op, velto_canvas *c);
 // and covers now to be repainted.
 void refresh(velto_screen &s, std::size_t i);
 void refresh_all(velto_screen &s);
+// Measures again only the widgets whose boxes may have moved: what hit
+// testing and focus need before input is handled.
+void refresh_boxes(velto_screen &s);
 
 // Marks box to be repainted (cut to the canvas).
 void mark(velto_screen &s, const Box &box);

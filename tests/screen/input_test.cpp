@@ -309,11 +309,16 @@ TEST(ScreenRender, RectanglesAreMergedToTheMostAsked) {
     EXPECT_EQ(r[0].w, 200);  // the first render paints everything
     for (int i = 0; i < 5; ++i) velto_widget_set_hover(velto_screen_widget(s.get(), i), 1);
     ASSERT_EQ(velto_screen_render(s.get(), r, 8), 5);  // five boxes apart: five rectangles
-    EXPECT_EQ(r[0].x, 9);                              // the box with its focus ring
-    EXPECT_EQ(r[0].w, 22);
+    EXPECT_EQ(r[0].x, 10);                             // the button's box: no focus, no ring
+    EXPECT_EQ(r[0].w, 20);
     for (int i = 0; i < 5; ++i) velto_widget_set_hover(velto_screen_widget(s.get(), i), 0);
     ASSERT_EQ(velto_screen_render(s.get(), r, 2), 2);
-    EXPECT_EQ(r[0].w + r[1].w, 22 * 5 + 16 * 3);  // the pairs that add the fewest pixels are joined
+    EXPECT_EQ(r[0].w + r[1].w, 20 * 5 + 18 * 3);  // the pairs that add the fewest pixels are joined
+    // The focused one's area takes in its ring.
+    velto_screen_set_focus(s.get(), 0);
+    ASSERT_EQ(velto_screen_render(s.get(), r, 8), 1);
+    EXPECT_EQ(r[0].x, 9);
+    EXPECT_EQ(r[0].w, 22);
 }
 
 }  // namespace
