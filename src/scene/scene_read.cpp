@@ -982,12 +982,13 @@ void Reader::lay_out(Flow &f, const Item &self, const velto::scene::Rect64 &box,
                      std::vector<Named> &names) {
     const int64_t top = f.padding[0], right = f.padding[1], bottom = f.padding[2], left = f.padding[3];
     const int64_t inner_w = box.w - left - right, inner_h = box.h - top - bottom;
+    const Json::Value *padding = find(*self.at, "padding");  // given, or the box could not be too small
     if (inner_w < 0)
-        fail(*self.at, member_path(self.path, "padding"),
+        fail(*padding, member_path(self.path, "padding"),
              "left " + std::to_string(left) + " and right " + std::to_string(right) + " are wider than the box (" +
                  std::to_string(box.w) + ")");
     if (inner_h < 0)
-        fail(*self.at, member_path(self.path, "padding"),
+        fail(*padding, member_path(self.path, "padding"),
              "top " + std::to_string(top) + " and bottom " + std::to_string(bottom) + " are taller than the box (" +
                  std::to_string(box.h) + ")");
     const bool row = f.row;

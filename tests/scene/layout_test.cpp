@@ -339,3 +339,183 @@ TEST(SceneLayout, RandomTreesFollowTheRuleBoxByBoxAndPixelByPixel) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Broken {
+    const char *name;
+    std::string elements;
+    std::string reason;
+};
+
+TEST(SceneLayout, FaultsNameTheValueAndWhy) {
+    const Broken cases[] = {
+        {"a line in a row", R"({"type": "row", "x": 0, "y": 0, "elements": [{"type": "line", "x0": 0, "y0": 0, "x1": 4, "y1": 4, "color": "text"}]})",
+         R"(1:96 elements[0].elements[0].type: a "line" has no box, so a row cannot place it)"},
+        {"a clear in a row", R"({"type": "row", "x": 0, "y": 0, "elements": [{"type": "clear", "color": "text"}]})",
+         R"(1:96 elements[0].elements[0].type: a "clear" has no box, so a row cannot place it)"},
+        {"x on a child", R"({"type": "column", "x": 0, "y": 0, "elements": [{"type": "fill_rect", "x": 3, "w": 4, "h": 4, "color": "text"}]})",
+         "1:117 elements[0].elements[0].x: not allowed in a column, which places its elements"},
+        {"a circle's centre on a child", R"({"type": "row", "x": 0, "y": 0, "elements": [{"type": "fill_circle", "cy": 3, "r": 4, "color": "text"}]})",
+         "1:117 elements[0].elements[0].cy: not allowed in a row, which places its elements"},
+        {"x on a row in a column", R"({"type": "column", "x": 0, "y": 0, "elements": [{"type": "row", "x": 1, "elements": []}]})",
+         "1:111 elements[0].elements[0].x: not allowed in a column, which places its elements"},
+        {"grow 0", R"({"type": "row", "x": 0, "y": 0, "elements": [{"widget": "button", "h": 9, "grow": 0}]})",
+         "1:124 elements[0].elements[0].grow: expected an integer from 1 to 2147483647"},
+        {"grow outside a row", R"({"type": "fill_rect", "x": 0, "y": 0, "w": 4, "h": 4, "grow": 1, "color": "text"})",
+         R"(1:104 elements[0]: unknown key "grow")"},
+        {"a bad align name", R"({"type": "row", "x": 0, "y": 0, "align": "middle", "elements": []})",
+         R"(1:83 elements[0].align: expected "start", "center", "end" or "stretch")"},
+        {"a bad justify name", R"({"type": "row", "x": 0, "y": 0, "justify": "around", "elements": []})",
+         R"(1:85 elements[0].justify: expected "start", "center", "end" or "space-between")"},
+        {"a padding of three", R"({"type": "row", "x": 0, "y": 0, "padding": [1, 2, 3], "elements": []})",
+         "1:85 elements[0].padding: expected an integer or an array of four integers [top, right, bottom, left]"},
+        {"a padding as a text", R"({"type": "row", "x": 0, "y": 0, "padding": "wide", "elements": []})",
+         "1:85 elements[0].padding: expected an integer or an array of four integers [top, right, bottom, left]"},
+        {"a negative padding", R"({"type": "row", "x": 0, "y": 0, "padding": [1, 2, -3, 4], "elements": []})",
+         "1:92 elements[0].padding[2]: expected an integer from 0 to 2147483647"},
+        {"a negative gap", R"({"type": "row", "x": 0, "y": 0, "gap": -1, "elements": []})",
+         "1:81 elements[0].gap: expected an integer from 0 to 2147483647"},
+        {"a row's x left out", R"({"type": "row", "y": 0, "elements": []})", "1:42 elements[0].x: missing"},
+        {"a w neither given nor grown", R"({"type": "row", "x": 0, "y": 0, "elements": [{"widget": "button", "h": 9}]})",
+         R"(1:87 elements[0].elements[0].w: missing (or "grow" for a share of the row))"},
+        {"a w neither given nor stretched", R"({"type": "column", "x": 0, "y": 0, "elements": [{"widget": "button", "h": 9}]})",
+         R"(1:90 elements[0].elements[0].w: missing (or "align": "stretch" on the column))"},
+        {"a padding wider than the box", R"({"type": "row", "x": 0, "y": 0, "w": 6, "padding": 4, "elements": []})",
+         "1:93 elements[0].padding: left 4 and right 4 are wider than the box (6)"},
+        {"a padding taller than a stretched box",
+         R"({"type": "row", "x": 0, "y": 0, "h": 5, "align": "stretch", "elements": [{"type": "column", "padding": [3, 0, 3, 0], "elements": []}]})",
+         "1:145 elements[0].elements[0].padding: top 3 and bottom 3 are taller than the box (5)"},
+        {"a child placed past the int range",
+         R"({"type": "row", "x": 2147483600, "y": 0, "elements": [{"type": "fill_rect", "w": 40, "h": 4, "color": "text"}, {"type": "fill_rect", "w": 40, "h": 4, "color": "text"}, {"type": "fill_rect", "w": 40, "h": 4, "color": "text"}]})",
+         "1:210 elements[0].elements[2]: placed at x = 2147483680, past the int range"},
+        {"a circle's centre past the int range", R"({"type": "row", "x": 2147483647, "y": 0, "elements": [{"type": "fill_circle", "r": 3, "color": "text"}]})",
+         "1:96 elements[0].elements[0]: placed with its centre at x = 2147483650, past the int range"},
+        {"a text too wide for an int", R"({"type": "row", "x": 0, "y": 0, "elements": [{"type": "text", "text": "abc", "scale": 2000000000, "color": "text"}]})",
+         "1:87 elements[0].elements[0]: its width 34000000000 is past the int range"},
+        {"a row too long for an int",
+         R"({"type": "row", "x": 0, "y": 0, "elements": [{"type": "fill_rect", "w": 2000000000, "h": 4, "color": "text"}, {"type": "fill_rect", "w": 2000000000, "h": 4, "color": "text"}]})",
+         "1:42 elements[0]: its width 4000000000 is past the int range"},
+        {"an id used twice", R"({"type": "rect", "id": "a", "x": 0, "y": 0, "w": 4, "h": 4, "color": "text"}, {"type": "row", "id": "a", "x": 0, "y": 0, "elements": []})",
+         R"(1:142 elements[1].id: the id "a" is already used by elements[0])"},
+    };
+    for (const Broken &b : cases) {
+        SCOPED_TRACE(b.name);
+        const std::string text = st::scene_text(b.elements);
+        EXPECT_EQ(st::parse(text), nullptr);
+        EXPECT_EQ(std::string(velto_last_error()), b.reason) << text;
+    }
+}
+
+// The box of each kind of element outside rows: its x and y and the size it
+// is drawn at, in scene coordinates.
+TEST(SceneLayout, EveryElementHasABoxInSceneCoordinates) {
+    const st::Resources resources;
+    const std::string text = st::scene_text(R"(
+        {"type": "pixel", "id": "pixel", "x": 3, "y": 4, "color": "text"},
+        {"type": "line", "id": "line", "x0": 9, "y0": 2, "x1": 3, "y1": 5, "color": "text"},
+        {"type": "thick_line", "id": "thick", "x0": 3, "y0": 2, "x1": 9, "y1": 2, "thickness": 4, "color": "text"},
+        {"type": "fill_triangle", "id": "triangle", "x0": 5, "y0": 1, "x1": 1, "y1": 9, "x2": 8, "y2": 6, "color": "text"},
+        {"type": "circle", "id": "circle", "cx": 10, "cy": 12, "r": 3, "color": "text"},
+        {"type": "clear", "id": "clear", "color": "surface"},
+        {"type": "text", "id": "text", "text": "ab\ncd", "x": 2, "y": 3, "scale": 2, "color": "text"},
+        {"type": "icon", "id": "icon", "name": "home", "x": 1, "y": 2, "size": 9, "color": "text"},
+        {"type": "picture", "id": "picture", "resource": "pic", "x": 5, "y": 6},
+        {"widget": "slider", "id": "slider", "x": 4, "y": 5, "w": 30, "value": 0.5},
+        {"widget": "label", "id": "label", "text": "Hi", "x": 4, "y": 5},
+        {"type": "view", "id": "view", "x": -5, "y": 10, "w": 40, "h": 30, "elements": [
+          {"type": "clear", "id": "view clear", "color": "text"},
+          {"type": "rect", "id": "in view", "x": 2, "y": 3, "w": 4, "h": 5, "color": "accent"},
+          {"type": "row", "id": "row in view", "x": 1, "y": 1, "elements": [{"type": "fill_rect", "id": "in row", "w": 3, "h": 3, "color": "text"}]}
+        ]})");
+    st::Scene scene = st::parse(text);
+    ASSERT_NE(scene, nullptr) << velto_last_error();
+    struct Case {
+        const char *id;
+        velto_rect box;
+    };
+    const Case cases[] = {
+        {"pixel", {3, 4, 1, 1}},
+        {"line", {3, 2, 7, 4}},
+        {"thick", {2, 1, 10, 4}},  // the squares reach 1 before each point and 2 after
+        {"triangle", {1, 1, 8, 9}},
+        {"circle", {7, 9, 7, 7}},
+        {"clear", {0, 0, 64, 48}},
+        {"text", {2, 3, 46, 14}},  // 4 cells (the newline takes none), 23 x 7 at scale 2
+        {"icon", {1, 2, 9, 9}},
+        {"picture", {5, 6, 127, 64}},
+        {"slider", {4, 5, 30, 9}},  // its w; its knob reaches past it
+        {"label", {4, 5, 11, 7}},
+        {"view", {-5, 10, 40, 30}},
+        {"view clear", {-5, 10, 40, 30}},
+        {"in view", {2, 13, 4, 5}},  // the view's (0, 0) is its cut top-left, (0, 10)
+        {"row in view", {1, 11, 3, 3}},
+        {"in row", {1, 11, 3, 3}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        velto_rect got{-1, -1, -1, -1};
+        ASSERT_EQ(velto_scene_element_box(scene.get(), c.id, &got), 0) << velto_last_error();
+        EXPECT_EQ((Box{got.x, got.y, got.w, got.h}), (Box{c.box.x, c.box.y, c.box.w, c.box.h}));
+    }
+}
+
+TEST(SceneLayout, ElementBoxRefusals) {
+    st::Scene scene = st::parse(st::scene_text(R"(
+        {"type": "view", "x": 10, "y": 0, "w": 64, "h": 48, "elements": [
+          {"type": "pixel", "id": "far", "x": 2147483647, "y": 0, "color": "text"}]},
+        {"type": "circle", "id": "huge", "cx": 0, "cy": 0, "r": 2147483647, "color": "text"})"));
+    ASSERT_NE(scene, nullptr) << velto_last_error();
+    velto_rect box{};
+    EXPECT_EQ(velto_scene_element_box(nullptr, "far", &box), -1);
+    EXPECT_STREQ(velto_last_error(), "velto_scene_element_box: scene is NULL");
+    EXPECT_EQ(velto_scene_element_box(scene.get(), nullptr, &box), -1);
+    EXPECT_STREQ(velto_last_error(), "velto_scene_element_box: id is NULL");
+    EXPECT_EQ(velto_scene_element_box(scene.get(), "far", nullptr), -1);
+    EXPECT_STREQ(velto_last_error(), "velto_scene_element_box: box is NULL");
+    EXPECT_EQ(velto_scene_element_box(scene.get(), "near", &box), -1);
+    EXPECT_STREQ(velto_last_error(), "velto_scene_element_box: no element has the id 'near'");
+    EXPECT_EQ(velto_scene_element_box(scene.get(), "far", &box), -1);
+    EXPECT_STREQ(velto_last_error(), "velto_scene_element_box: the box of 'far', 1 x 1 at (2147483657, 0), lies past the int range");
+    EXPECT_EQ(velto_scene_element_box(scene.get(), "huge", &box), -1);
+    EXPECT_STREQ(velto_last_error(),
+                 "velto_scene_element_box: the box of 'huge', 4294967295 x 4294967295 at (-2147483647, -2147483647), lies past the int range");
+}
+
+// Widgets placed by a row are the scene's widgets like any other: found by id
+// and by position, and live on a screen.
+TEST(SceneLayout, WidgetsInARowAreFoundHitAndLive) {
+    st::Scene scene = st::parse(st::scene_text(R"(
+        {"type": "row", "x": 2, "y": 2, "w": 60, "gap": 2, "align": "stretch", "elements": [
+          {"widget": "button", "id": "a", "text": "A", "grow": 1, "h": 12},
+          {"widget": "toggle", "id": "b", "w": 20}
+        ]})"));
+    ASSERT_NE(scene, nullptr) << velto_last_error();
+    EXPECT_EQ(velto_scene_find(scene.get(), "a"), 0);
+    EXPECT_EQ(velto_scene_find(scene.get(), "b"), 1);
+    velto_rect a{}, b{};
+    ASSERT_EQ(velto_scene_element_box(scene.get(), "a", &a), 0);
+    ASSERT_EQ(velto_scene_element_box(scene.get(), "b", &b), 0);
+    EXPECT_EQ((Box{a.x, a.y, a.w, a.h}), (Box{2, 2, 38, 12}));
+    EXPECT_EQ((Box{b.x, b.y, b.w, b.h}), (Box{42, 2, 20, 12}));  // stretched to the row's natural height
+    EXPECT_EQ(velto_scene_widget_at(scene.get(), 39, 13), 0);
+    EXPECT_EQ(velto_scene_widget_at(scene.get(), 42, 2), 1);
+    EXPECT_EQ(velto_scene_widget_at(scene.get(), 40, 5), -1);  // the gap
+
+    vt::Canvas canvas = vt::make_canvas(64, 48);
+    velto_screen *screen = velto_scene_screen(scene.get(), canvas.get());
+    ASSERT_NE(screen, nullptr) << velto_last_error();
+    velto_rect dirty[4];
+    EXPECT_GE(velto_screen_render(screen, dirty, 4), 1);
+    vt::Canvas painted(velto_scene_render(scene.get()));
+    EXPECT_EQ(velto_canvas_compare(canvas.get(), painted.get(), nullptr), 0);
+    velto_screen_pointer(screen, 50, 6, 1);
+    velto_screen_pointer(screen, 50, 6, 0);
+    velto_event e{};
+    bool clicked = false;
+    while (velto_screen_poll(screen, &e) == 1) clicked = clicked || (e.kind == VELTO_EVENT_CLICK && e.widget == 1);
+    EXPECT_TRUE(clicked);
+    velto_screen_destroy(screen);
+}
+
+}  // namespace
