@@ -1,8 +1,9 @@
 // Reading a scene: jsoncpp parses the JSON text, and every value is checked
 // here against the scene format, with its line and column worked out from the
 // byte offset jsoncpp keeps. Everything the scene names is resolved now:
-// colour names, the theme and its file, pictures, icon names. The first fault
-// ends the reading.
+// colour names, the theme and its file, pictures, icon names; rows and
+// columns are laid out into the elements they place. The first fault ends the
+// reading.
 #include <json/json.h>
 
 #include <algorithm>
@@ -181,8 +182,8 @@ std::size_t over_values(std::string_view text, std::size_t limit) {
 // ---- rows and columns ----
 //
 // A row or column is read whole, its elements with their sizes, and then laid
-// out by the integer rule of docs/scenes.md ("Rows and columns") into plain
-// positioned elements: the scene record holds no rows, so painting, hit
+// out by its integer rule (padding, gaps, grow, justify, align; lay_out) into
+// plain positioned elements: the scene record holds no rows, so painting, hit
 // testing, cost and screens see only the elements they already know.
 
 enum class Align { Start, Center, End, Stretch };        // the cross axis
