@@ -91,6 +91,18 @@ struct Laid {
     bool fault = false;
 };
 
+// How often the trees reach each part of the rule, so that a change to the
+// trees cannot quietly leave one out.
+struct Reached {
+    int overflow = 0;           // free < 0 under center, end or space-between
+    int grow_left_over = 0;     // grow with pixels left over
+    int spread_left_over = 0;   // space-between with pixels left over
+    int centred_larger = 0;     // center of a child larger than the inner box, an odd difference
+    int stretched = 0;          // stretch setting a size
+    int stretch_as_start = 0;   // stretch of a child without that size
+};
+Reached reached;
+
 void lay_out(const Node &n, const Box &box, Laid &out) {
     out.boxes[n.id] = box;
     if (!is_flow(n)) {
@@ -114,6 +126,11 @@ void lay_out(const Node &n, const Box &box, Laid &out) {
         total_grow += n.kids[i].grow;
     }
     free -= n.gap * static_cast<int64_t>(count - 1);
+    if (free < 0 && n.justify != "start") ++reached.overflow;
+    if (free > 0 && total_grow > 0 && free % total_grow != 0) ++reached.grow_left_over;
+    if (free > 0 && total_grow == 0 && n.justify == "space-between" && count > 2 &&
+        free % static_cast<int64_t>(count - 1) != 0)
+        ++reached.spread_left_over;
     std::vector<int64_t> gaps(count, n.gap);
     int64_t start = row ? inner.x : inner.y;
     if (free > 0 && total_grow > 0) {
@@ -141,6 +158,8 @@ void lay_out(const Node &n, const Box &box, Laid &out) {
         const Node &k = n.kids[i];
         int64_t thick = natural(k, !row), from = cross_start;
         if (n.align == "center") from += floor_div(cross - thick, 2);
+        if (n.align == "center" && cross - thick < 0 && (cross - thick) % 2 != 0) ++reached.centred_larger;
+        if (n.align == "stretch") ++(takes_sizes(k) ? reached.stretched : reached.stretch_as_start);
         if (n.align == "end") from += cross - thick;
         if (n.align == "stretch" && takes_sizes(k)) thick = cross;
         lay_out(k, row ? Box{at, from, main[i], thick} : Box{from, at, thick, main[i]}, out);
@@ -209,7 +228,7 @@ public:
     explicit Trees(uint64_t seed) : rnd_(seed) {}
 
     Node top() {
-        Node n = flow(0, nullptr);
+        Node n = flow(0, nullptr, false);
         n.x = rnd_.in(-10, 60);
         n.y = rnd_.in(-10, 50);
         return n;
@@ -234,14 +253,15 @@ private:
         v = rnd_.one_in(8) ? rnd_.in(60, 200) : rnd_.in(0, 24);
     }
 
-    // A child of parent (nullptr: outside any), depth rows deep.
-    Node child(int depth, const Node &parent) {
-        if (depth < 3 && rnd_.one_in(4)) return flow(depth + 1, &parent);
+    // A child of parent, depth rows deep; growing only where the parent lets
+    // its children grow (in half the rows none does, for justify to act).
+    Node child(int depth, const Node &parent, bool grows) {
+        if (depth < 3 && rnd_.one_in(4)) return flow(depth + 1, &parent, grows);
         Node n;
         n.kind = static_cast<Kind>(rnd_.in(0, 5));
         n.id = "n" + std::to_string(ids_++);
         n.color = kColors[rnd_.in(0, 5)];
-        if (rnd_.one_in(3)) n.grow = static_cast<int>(rnd_.in(1, 3));
+        if (grows && rnd_.one_in(3)) n.grow = static_cast<int>(rnd_.in(1, 3));
         const bool row = parent.kind == Kind::Row;
         switch (n.kind) {
         case Kind::FillRect:
@@ -265,7 +285,7 @@ private:
         return n;
     }
 
-    Node flow(int depth, const Node *parent) {
+    Node flow(int depth, const Node *parent, bool grows) {
         Node n;
         n.kind = rnd_.one_in(2) ? Kind::Row : Kind::Column;
         n.id = "n" + std::to_string(ids_++);
@@ -275,7 +295,7 @@ private:
         for (int i = 1; i < 4; ++i) n.pad[i] = n.pad_array ? rnd_.in(0, 3) : n.pad[0];
         n.align = kAligns[rnd_.in(0, 3)];
         n.justify = kJustifies[rnd_.in(0, 3)];
-        if (parent != nullptr && rnd_.one_in(3)) n.grow = static_cast<int>(rnd_.in(1, 3));
+        if (parent != nullptr && grows && rnd_.one_in(3)) n.grow = static_cast<int>(rnd_.in(1, 3));
         // Left out, a row's sizes are its natural ones; given, at least its
         // padding (a smaller box is a fault of its own, below).
         for (const bool width : {true, false}) {
@@ -284,7 +304,8 @@ private:
             (width ? n.w : n.h) = (width ? n.pad[1] + n.pad[3] : n.pad[0] + n.pad[2]) +
                                   (rnd_.one_in(4) ? rnd_.in(0, 10) : rnd_.in(10, 120));
         }
-        for (int64_t i = rnd_.in(0, 4); i > 0; --i) n.kids.push_back(child(depth, n));
+        const bool kids_grow = rnd_.one_in(2);
+        for (int64_t i = rnd_.in(0, 4); i > 0; --i) n.kids.push_back(child(depth, n, kids_grow));
         return n;
     }
 };
@@ -297,7 +318,7 @@ vt::Canvas render(const std::string &text) {
 
 TEST(SceneLayout, RandomTreesFollowTheRuleBoxByBoxAndPixelByPixel) {
     int checked = 0, refused = 0;
-    for (uint64_t seed = 1; seed <= 400; ++seed) {
+    for (uint64_t seed = 1; seed <= 1000; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Trees trees(seed);
         std::vector<Node> tops;
@@ -333,9 +354,15 @@ TEST(SceneLayout, RandomTreesFollowTheRuleBoxByBoxAndPixelByPixel) {
         EXPECT_EQ(velto_canvas_compare(got.get(), want.get(), nullptr), 0) << text << "\nplaced:\n" << placed;
         ++checked;
     }
-    // The trees reach both outcomes.
-    EXPECT_GT(checked, 300);
+    // The trees reach both outcomes and every part of the rule.
+    EXPECT_GT(checked, 800);
     EXPECT_GT(refused, 0);
+    const std::pair<const char *, int> parts[] = {
+        {"overflow", reached.overflow},          {"grow's pixels left over", reached.grow_left_over},
+        {"spread left over", reached.spread_left_over}, {"centred and larger", reached.centred_larger},
+        {"stretched", reached.stretched},        {"stretch as start", reached.stretch_as_start},
+    };
+    for (const auto &[part, times] : parts) EXPECT_GT(times, 10) << part;
 }
 
 }  // namespace
