@@ -466,7 +466,8 @@ VELTO_API int velto_scene_find(const velto_scene *scene, const char *id) {
 
 VELTO_API int velto_scene_element_box(const velto_scene *scene, const char *id, velto_rect *box) {
     if (scene == nullptr || id == nullptr || box == nullptr) {
-        core_set_error("velto_scene_element_box: %s is NULL", scene == nullptr ? "scene" : id == nullptr ? "id" : "box");
+        core_set_error("velto_scene_element_box: %s is NULL",
+                       scene == nullptr ? "scene" : id == nullptr ? "id" : "box");
         return -1;
     }
     try {

@@ -339,7 +339,8 @@ private:
     int place(const Json::Value &object, const std::string &path, const char *key) const {
         if (flow_ == nullptr) return argument(object, path, key);
         if (const Json::Value *given = find(object, key))
-            fail(*given, member_path(path, key), std::string("not allowed in a ") + flow_ + ", which places its elements");
+            fail(*given, member_path(path, key),
+                 std::string("not allowed in a ") + flow_ + ", which places its elements");
         return 0;
     }
 
@@ -587,7 +588,8 @@ void Reader::read_text(const Json::Value &v, const std::string &path, Item &item
     e.a[1] = place(v, path, "y");
     e.color = colour_of(v, path, "color");
     e.a[2] = find(v, "scale") ? argument(v, path, "scale") : 1;
-    const auto cells = static_cast<int64_t>(e.text.size() - static_cast<std::size_t>(std::count(e.text.begin(), e.text.end(), '\n')));
+    const int64_t newlines = std::count(e.text.begin(), e.text.end(), '\n');
+    const int64_t cells = static_cast<int64_t>(e.text.size()) - newlines;
     item.w.size = cells > 0 ? (6 * cells - 1) * e.a[2] : 0;
     item.h.size = 7 * int64_t{e.a[2]};
 }

@@ -181,7 +181,8 @@ std::string leaf_keys(const Node &n) {
         return "\"type\": \"text\", \"text\": " + quoted(n.text) + ", \"scale\": " + num(n.scale) +
                ", \"color\": " + quoted(n.color);
     case Kind::Circle: return "\"type\": \"fill_circle\", \"r\": " + num(n.r) + ", \"color\": " + quoted(n.color);
-    case Kind::Icon: return "\"type\": \"icon\", \"name\": \"star\", \"size\": " + num(n.size) + ", \"color\": " + quoted(n.color);
+    case Kind::Icon:
+        return "\"type\": \"icon\", \"name\": \"star\", \"size\": " + num(n.size) + ", \"color\": " + quoted(n.color);
     case Kind::Row:
     case Kind::Column: break;
     }
@@ -199,7 +200,8 @@ std::string tree_text(const Node &n, bool top) {
     s += std::string(", \"type\": ") + (n.kind == Kind::Row ? "\"row\"" : "\"column\"");
     s += ", \"gap\": " + num(n.gap) + ", \"align\": " + quoted(n.align) + ", \"justify\": " + quoted(n.justify);
     if (n.pad_array)
-        s += ", \"padding\": [" + num(n.pad[0]) + ", " + num(n.pad[1]) + ", " + num(n.pad[2]) + ", " + num(n.pad[3]) + "]";
+        s += ", \"padding\": [" + num(n.pad[0]) + ", " + num(n.pad[1]) + ", " + num(n.pad[2]) + ", " +
+             num(n.pad[3]) + "]";
     else
         s += ", \"padding\": " + num(n.pad[0]);
     s += ", \"elements\": [";
@@ -377,15 +379,22 @@ struct Broken {
 
 TEST(SceneLayout, FaultsNameTheValueAndWhy) {
     const Broken cases[] = {
-        {"a line in a row", R"({"type": "row", "x": 0, "y": 0, "elements": [{"type": "line", "x0": 0, "y0": 0, "x1": 4, "y1": 4, "color": "text"}]})",
+        {"a line in a row",
+         R"({"type": "row", "x": 0, "y": 0, "elements": [{"type": "line", "x0": 0, "y0": 0, "x1": 4, "y1": 4, )"
+         R"("color": "text"}]})",
          R"(1:96 elements[0].elements[0].type: a "line" has no box, so a row cannot place it)"},
         {"a clear in a row", R"({"type": "row", "x": 0, "y": 0, "elements": [{"type": "clear", "color": "text"}]})",
          R"(1:96 elements[0].elements[0].type: a "clear" has no box, so a row cannot place it)"},
-        {"x on a child", R"({"type": "column", "x": 0, "y": 0, "elements": [{"type": "fill_rect", "x": 3, "w": 4, "h": 4, "color": "text"}]})",
+        {"x on a child",
+         R"({"type": "column", "x": 0, "y": 0, "elements": [{"type": "fill_rect", "x": 3, "w": 4, "h": 4, )"
+         R"("color": "text"}]})",
          "1:117 elements[0].elements[0].x: not allowed in a column, which places its elements"},
-        {"a circle's centre on a child", R"({"type": "row", "x": 0, "y": 0, "elements": [{"type": "fill_circle", "cy": 3, "r": 4, "color": "text"}]})",
+        {"a circle's centre on a child",
+         R"({"type": "row", "x": 0, "y": 0, "elements": [{"type": "fill_circle", "cy": 3, "r": 4, )"
+         R"("color": "text"}]})",
          "1:117 elements[0].elements[0].cy: not allowed in a row, which places its elements"},
-        {"x on a row in a column", R"({"type": "column", "x": 0, "y": 0, "elements": [{"type": "row", "x": 1, "elements": []}]})",
+        {"x on a row in a column",
+         R"({"type": "column", "x": 0, "y": 0, "elements": [{"type": "row", "x": 1, "elements": []}]})",
          "1:111 elements[0].elements[0].x: not allowed in a column, which places its elements"},
         {"grow 0", R"({"type": "row", "x": 0, "y": 0, "elements": [{"widget": "button", "h": 9, "grow": 0}]})",
          "1:124 elements[0].elements[0].grow: expected an integer from 1 to 2147483647"},
@@ -404,26 +413,38 @@ TEST(SceneLayout, FaultsNameTheValueAndWhy) {
         {"a negative gap", R"({"type": "row", "x": 0, "y": 0, "gap": -1, "elements": []})",
          "1:81 elements[0].gap: expected an integer from 0 to 2147483647"},
         {"a row's x left out", R"({"type": "row", "y": 0, "elements": []})", "1:42 elements[0].x: missing"},
-        {"a w neither given nor grown", R"({"type": "row", "x": 0, "y": 0, "elements": [{"widget": "button", "h": 9}]})",
+        {"a w neither given nor grown",
+         R"({"type": "row", "x": 0, "y": 0, "elements": [{"widget": "button", "h": 9}]})",
          R"(1:87 elements[0].elements[0].w: missing (or "grow" for a share of the row))"},
-        {"a w neither given nor stretched", R"({"type": "column", "x": 0, "y": 0, "elements": [{"widget": "button", "h": 9}]})",
+        {"a w neither given nor stretched",
+         R"({"type": "column", "x": 0, "y": 0, "elements": [{"widget": "button", "h": 9}]})",
          R"(1:90 elements[0].elements[0].w: missing (or "align": "stretch" on the column))"},
         {"a padding wider than the box", R"({"type": "row", "x": 0, "y": 0, "w": 6, "padding": 4, "elements": []})",
          "1:93 elements[0].padding: left 4 and right 4 are wider than the box (6)"},
         {"a padding taller than a stretched box",
-         R"({"type": "row", "x": 0, "y": 0, "h": 5, "align": "stretch", "elements": [{"type": "column", "padding": [3, 0, 3, 0], "elements": []}]})",
+         R"({"type": "row", "x": 0, "y": 0, "h": 5, "align": "stretch", "elements": [{"type": "column", )"
+         R"("padding": [3, 0, 3, 0], "elements": []}]})",
          "1:145 elements[0].elements[0].padding: top 3 and bottom 3 are taller than the box (5)"},
         {"a child placed past the int range",
-         R"({"type": "row", "x": 2147483600, "y": 0, "elements": [{"type": "fill_rect", "w": 40, "h": 4, "color": "text"}, {"type": "fill_rect", "w": 40, "h": 4, "color": "text"}, {"type": "fill_rect", "w": 40, "h": 4, "color": "text"}]})",
+         R"({"type": "row", "x": 2147483600, "y": 0, "elements": [{"type": "fill_rect", "w": 40, "h": 4, )"
+         R"("color": "text"}, {"type": "fill_rect", "w": 40, "h": 4, "color": "text"}, {"type": "fill_rect", )"
+         R"("w": 40, "h": 4, "color": "text"}]})",
          "1:210 elements[0].elements[2]: placed at x = 2147483680, past the int range"},
-        {"a circle's centre past the int range", R"({"type": "row", "x": 2147483647, "y": 0, "elements": [{"type": "fill_circle", "r": 3, "color": "text"}]})",
+        {"a circle's centre past the int range",
+         R"({"type": "row", "x": 2147483647, "y": 0, "elements": [{"type": "fill_circle", "r": 3, )"
+         R"("color": "text"}]})",
          "1:96 elements[0].elements[0]: placed with its centre at x = 2147483650, past the int range"},
-        {"a text too wide for an int", R"({"type": "row", "x": 0, "y": 0, "elements": [{"type": "text", "text": "abc", "scale": 2000000000, "color": "text"}]})",
+        {"a text too wide for an int",
+         R"({"type": "row", "x": 0, "y": 0, "elements": [{"type": "text", "text": "abc", "scale": 2000000000, )"
+         R"("color": "text"}]})",
          "1:87 elements[0].elements[0]: its width 34000000000 is past the int range"},
         {"a row too long for an int",
-         R"({"type": "row", "x": 0, "y": 0, "elements": [{"type": "fill_rect", "w": 2000000000, "h": 4, "color": "text"}, {"type": "fill_rect", "w": 2000000000, "h": 4, "color": "text"}]})",
+         R"({"type": "row", "x": 0, "y": 0, "elements": [{"type": "fill_rect", "w": 2000000000, "h": 4, )"
+         R"("color": "text"}, {"type": "fill_rect", "w": 2000000000, "h": 4, "color": "text"}]})",
          "1:42 elements[0]: its width 4000000000 is past the int range"},
-        {"an id used twice", R"({"type": "rect", "id": "a", "x": 0, "y": 0, "w": 4, "h": 4, "color": "text"}, {"type": "row", "id": "a", "x": 0, "y": 0, "elements": []})",
+        {"an id used twice",
+         R"({"type": "rect", "id": "a", "x": 0, "y": 0, "w": 4, "h": 4, "color": "text"}, {"type": "row", )"
+         R"("id": "a", "x": 0, "y": 0, "elements": []})",
          R"(1:142 elements[1].id: the id "a" is already used by elements[0])"},
     };
     for (const Broken &b : cases) {
@@ -442,7 +463,8 @@ TEST(SceneLayout, EveryElementHasABoxInSceneCoordinates) {
         {"type": "pixel", "id": "pixel", "x": 3, "y": 4, "color": "text"},
         {"type": "line", "id": "line", "x0": 9, "y0": 2, "x1": 3, "y1": 5, "color": "text"},
         {"type": "thick_line", "id": "thick", "x0": 3, "y0": 2, "x1": 9, "y1": 2, "thickness": 4, "color": "text"},
-        {"type": "fill_triangle", "id": "triangle", "x0": 5, "y0": 1, "x1": 1, "y1": 9, "x2": 8, "y2": 6, "color": "text"},
+        {"type": "fill_triangle", "id": "triangle", "x0": 5, "y0": 1, "x1": 1, "y1": 9, "x2": 8, "y2": 6,
+         "color": "text"},
         {"type": "circle", "id": "circle", "cx": 10, "cy": 12, "r": 3, "color": "text"},
         {"type": "clear", "id": "clear", "color": "surface"},
         {"type": "text", "id": "text", "text": "ab\ncd", "x": 2, "y": 3, "scale": 2, "color": "text"},
@@ -453,7 +475,8 @@ TEST(SceneLayout, EveryElementHasABoxInSceneCoordinates) {
         {"type": "view", "id": "view", "x": -5, "y": 10, "w": 40, "h": 30, "elements": [
           {"type": "clear", "id": "view clear", "color": "text"},
           {"type": "rect", "id": "in view", "x": 2, "y": 3, "w": 4, "h": 5, "color": "accent"},
-          {"type": "row", "id": "row in view", "x": 1, "y": 1, "elements": [{"type": "fill_rect", "id": "in row", "w": 3, "h": 3, "color": "text"}]}
+          {"type": "row", "id": "row in view", "x": 1, "y": 1, "elements": [
+            {"type": "fill_rect", "id": "in row", "w": 3, "h": 3, "color": "text"}]}
         ]})");
     st::Scene scene = st::parse(text);
     ASSERT_NE(scene, nullptr) << velto_last_error();
@@ -503,10 +526,12 @@ TEST(SceneLayout, ElementBoxRefusals) {
     EXPECT_EQ(velto_scene_element_box(scene.get(), "near", &box), -1);
     EXPECT_STREQ(velto_last_error(), "velto_scene_element_box: no element has the id 'near'");
     EXPECT_EQ(velto_scene_element_box(scene.get(), "far", &box), -1);
-    EXPECT_STREQ(velto_last_error(), "velto_scene_element_box: the box of 'far', 1 x 1 at (2147483657, 0), lies past the int range");
+    EXPECT_STREQ(velto_last_error(),
+                 "velto_scene_element_box: the box of 'far', 1 x 1 at (2147483657, 0), lies past the int range");
     EXPECT_EQ(velto_scene_element_box(scene.get(), "huge", &box), -1);
     EXPECT_STREQ(velto_last_error(),
-                 "velto_scene_element_box: the box of 'huge', 4294967295 x 4294967295 at (-2147483647, -2147483647), lies past the int range");
+                 "velto_scene_element_box: the box of 'huge', 4294967295 x 4294967295 at (-2147483647, "
+                 "-2147483647), lies past the int range");
 }
 
 // Widgets placed by a row are the scene's widgets like any other: found by id
