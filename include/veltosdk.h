@@ -645,6 +645,14 @@ VELTO_API int velto_widget_set_font(velto_widget *widget, const velto_font *font
  * every call fails ("velto_scene_parse: the kit was built without scene support"). */
 typedef struct velto_scene velto_scene;
 
+/** A rectangle of pixels: columns x to x + w - 1, rows y to y + h - 1. */
+typedef struct velto_rect {
+    int x; /**< the left column */
+    int y; /**< the top row */
+    int w; /**< the width in pixels */
+    int h; /**< the height in pixels */
+} velto_rect;
+
 /** Parses a scene from NUL-terminated JSON text (at most 16 MiB); pictures and theme files it names are read now,
  * relative paths from the working directory, and colour and icon names checked. NULL on failure, with
  * velto_last_error() saying where and why as "LINE:COLUMN PATH: WHAT": "3:17 elements[2].w: expected an integer". */
@@ -683,6 +691,12 @@ VELTO_API int  velto_scene_widget_kind(const velto_scene *scene, int index);
 VELTO_API int  velto_scene_set_hover(velto_scene *scene, int index, int hover);
 VELTO_API int  velto_scene_set_active(velto_scene *scene, int index, int active); /**< as velto_scene_set_hover, for the active state */
 VELTO_API int  velto_scene_get_active(const velto_scene *scene, int index);       /**< the active state (0 or 1); -1 as velto_scene_set_hover */
+/** The box of the element whose "id" is id (any element, rows and columns included) into *box, as the layout placed
+ * it (docs/scenes.md, "Rows and columns"): its x and y and the w and h it was drawn at or its natural size (a
+ * widget's velto_widget_bounds size where it has no w or h, a text's drawn extent), in scene coordinates: an element
+ * in a view moved by the view's origin, not cut to the view or the scene. 0, or -1 with a reason for NULL, an id no
+ * element has, or a box past the int range (an element near its end inside a view, a circle of r above 2^30). */
+VELTO_API int  velto_scene_element_box(const velto_scene *scene, const char *id, velto_rect *box);
 
 /** @} */
 
@@ -696,14 +710,6 @@ VELTO_API int  velto_scene_get_active(const velto_scene *scene, int index);     
  * holds exactly the pixels a full repaint of the current state gives, with
  * no second frame in memory (docs/screens.md).
  * @{ */
-
-/** A rectangle of pixels: columns x to x + w - 1, rows y to y + h - 1. */
-typedef struct velto_rect {
-    int x; /**< the left column */
-    int y; /**< the top row */
-    int w; /**< the width in pixels */
-    int h; /**< the height in pixels */
-} velto_rect;
 
 /** A screen: widgets on one canvas, their input, focus and repainting. */
 typedef struct velto_screen velto_screen;

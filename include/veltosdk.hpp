@@ -697,6 +697,13 @@ public:
     std::optional<int> widget_at(int x, int y) const { return index(velto_scene_widget_at(s_, x, y)); }
     /** The widget whose "id" is id (velto_scene_find); empty for none. */
     std::optional<int> find(std::string_view id) const { return index(velto_scene_find(s_, std::string(id).c_str())); }
+    /** The box of the element whose "id" is id, as the layout placed it, in scene coordinates
+     * (velto_scene_element_box); empty for none or a box past the int range. */
+    std::optional<velto_rect> element_box(std::string_view id) const {
+        velto_rect box{};
+        if (velto_scene_element_box(s_, std::string(id).c_str(), &box) != 0) return std::nullopt;
+        return box;
+    }
     /** The kind of widget i (velto_scene_widget_kind); empty for an index out of range. */
     std::optional<velto_widget_kind> widget_kind(int i) const {
         int kind = velto_scene_widget_kind(s_, i);

@@ -39,6 +39,14 @@ def test_scene_queries_and_states():
             scene.set_hover(2)
         with pytest.raises(IndexError):
             scene.widget_kind(-1)
+    rows = """{"width": 40, "height": 30, "elements": [{"type": "row", "id": "r", "x": 2, "y": 3, "w": 30, "gap": 2,
+      "elements": [{"type": "fill_rect", "id": "a", "w": 4, "h": 5, "color": "text"},
+                   {"widget": "label", "id": "b", "text": "ab"}]}]}"""
+    with Scene.parse(rows) as scene:
+        assert scene.element_box("r") == (2, 3, 30, 7)
+        assert scene.element_box("a") == (2, 3, 4, 5)
+        assert scene.element_box("b") == (8, 3, 11, 7)
+        assert scene.element_box("c") is None and scene.find("a") is None and scene.find("b") == 0
 
 
 @needs_scenes

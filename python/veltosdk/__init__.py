@@ -1032,6 +1032,14 @@ class Scene(_Record):
         index = _c.velto_scene_find(self._h, _text(id, "Scene.find: id"))
         return None if index < 0 else index
 
+    def element_box(self, id):
+        """(x, y, w, h): the box of the element with this id as the layout placed it, in scene coordinates
+        (velto_scene_element_box); None for an id no element has or a box past the int range."""
+        box = _lib.Rect()
+        if _c.velto_scene_element_box(self._h, _text(id, "Scene.element_box: id"), ctypes.byref(box)) != 0:
+            return None
+        return (box.x, box.y, box.w, box.h)
+
     def widget_kind(self, index):
         """The kind's name ("button", ...) of widget index."""
         kind = _c.velto_scene_widget_kind(self._h, _int(index, "Scene.widget_kind: index"))

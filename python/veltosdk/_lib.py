@@ -43,6 +43,12 @@ c_widget_p = ctypes.POINTER(WidgetRecord)
 c_scene_p = ctypes.POINTER(SceneRecord)
 
 
+class Rect(ctypes.Structure):
+    """velto_rect: columns x to x + w - 1, rows y to y + h - 1."""
+
+    _fields_ = [(name, ctypes.c_int) for name in ("x", "y", "w", "h")]
+
+
 class FontRecord(_Opaque):
     pass
 
@@ -201,6 +207,7 @@ _FUNCTIONS = {
     "velto_scene_widget_count": (_int, [c_scene_p]),
     "velto_scene_widget_at": (_int, [c_scene_p, _int, _int]),
     "velto_scene_find": (_int, [c_scene_p, _str]),
+    "velto_scene_element_box": (_int, [c_scene_p, _str, ctypes.POINTER(Rect)]),
     "velto_scene_widget_kind": (_int, [c_scene_p, _int]),
     "velto_scene_set_hover": (_int, [c_scene_p, _int, _int]),
     "velto_scene_set_active": (_int, [c_scene_p, _int, _int]),

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
@@ -461,6 +462,33 @@ VELTO_API int velto_scene_find(const velto_scene *scene, const char *id) {
         if (scene->widgets[i].has_id && scene->widgets[i].id == id) return static_cast<int>(i);
     core_set_error("velto_scene_find: no widget has the id %s", velto::quoted(id).c_str());
     return -1;
+}
+
+VELTO_API int velto_scene_element_box(const velto_scene *scene, const char *id, velto_rect *box) {
+    if (scene == nullptr || id == nullptr || box == nullptr) {
+        core_set_error("velto_scene_element_box: %s is NULL",
+                       scene == nullptr ? "scene" : id == nullptr ? "id" : "box");
+        return -1;
+    }
+    try {
+        const auto found = scene->boxes.find(id);
+        if (found == scene->boxes.end()) {
+            core_set_error("velto_scene_element_box: no element has the id %s", velto::quoted(id).c_str());
+            return -1;
+        }
+        const velto::scene::Rect64 &r = found->second;
+        if (r.x < INT_MIN || r.x > INT_MAX || r.y < INT_MIN || r.y > INT_MAX || r.w > INT_MAX || r.h > INT_MAX) {
+            core_set_error("velto_scene_element_box: the box of %s, %" PRId64 " x %" PRId64 " at (%" PRId64 ", %" PRId64
+                           "), lies past the int range",
+                           velto::quoted(id).c_str(), r.w, r.h, r.x, r.y);
+            return -1;
+        }
+        *box = velto_rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+        return 0;
+    } catch (...) {
+        core_set_error("velto_scene_element_box: out of memory");
+        return -1;
+    }
 }
 
 VELTO_API int velto_scene_widget_kind(const velto_scene *scene, int index) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,6 +78,12 @@ velto_widget *construct_widget(const Widget &w, velto_canvas *canvas, const velt
 // setters of its state. NULL when memory runs out.
 velto_widget *make_widget(const Widget &w, velto_canvas *canvas, const velto_theme *theme);
 
+// A box in 64 bits: an element near the end of the int range inside a view
+// lies past it in scene coordinates.
+struct Rect64 {
+    int64_t x = 0, y = 0, w = 0, h = 0;
+};
+
 }  // namespace scene
 }  // namespace velto
 
@@ -98,6 +105,9 @@ struct velto_scene {
     velto_color background{};
     std::vector<velto::scene::Element> elements;
     std::vector<velto::scene::Widget> widgets;  // in document order
+    // The box of every element that has an id, rows and columns included, as
+    // the layout placed it, in scene coordinates (velto_scene_element_box).
+    std::map<std::string, velto::scene::Rect64> boxes;
 };
 
 namespace velto {

@@ -64,6 +64,11 @@ VELTO_API int velto_scene_find(const velto_scene *, const char *) {
     return -1;
 }
 
+VELTO_API int velto_scene_element_box(const velto_scene *, const char *, velto_rect *) {
+    refuse(__func__);
+    return -1;
+}
+
 VELTO_API int velto_scene_widget_kind(const velto_scene *, int) {
     refuse(__func__);
     return -1;

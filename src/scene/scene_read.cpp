@@ -1,8 +1,9 @@
 // Reading a scene: jsoncpp parses the JSON text, and every value is checked
 // here against the scene format, with its line and column worked out from the
 // byte offset jsoncpp keeps. Everything the scene names is resolved now:
-// colour names, the theme and its file, pictures, icon names. The first fault
-// ends the reading.
+// colour names, the theme and its file, pictures, icon names; rows and
+// columns are laid out into the elements they place. The first fault ends the
+// reading.
 #include <json/json.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/byte_source.h"
@@ -21,6 +23,7 @@
 #include "core/file_read.h"
 #include "core/state.h"
 #include "raster/bmp_read.h"
+#include "raster/canvas.h"
 #include "scene/json_text.h"
 #include "scene/scene.h"
 #include "theme/theme_text.h"
@@ -40,24 +43,26 @@ constexpr std::size_t kMaxBitmapFile = std::size_t{1} << 30;
 std::atomic<uint64_t> files_read{0};
 
 // The shapes that are one drawing call of int arguments and a colour: the
-// keys of the arguments, in the call's order.
+// keys of the arguments, in the call's order, and whether the shape has a box
+// that a row or column can place (the others are refused there).
 struct ShapeRow {
     const char *type;
     Step step;
+    bool boxed;
     const char *keys[6];
 };
 
 constexpr ShapeRow kShapes[] = {
-    {"pixel", Step::Pixel, {"x", "y"}},
-    {"line", Step::Line, {"x0", "y0", "x1", "y1"}},
-    {"thick_line", Step::ThickLine, {"x0", "y0", "x1", "y1", "thickness"}},
-    {"rect", Step::Rect, {"x", "y", "w", "h"}},
-    {"fill_rect", Step::FillRect, {"x", "y", "w", "h"}},
-    {"rounded_rect", Step::RoundedRect, {"x", "y", "w", "h", "radius"}},
-    {"circle", Step::Circle, {"cx", "cy", "r"}},
-    {"fill_circle", Step::FillCircle, {"cx", "cy", "r"}},
-    {"fill_triangle", Step::FillTriangle, {"x0", "y0", "x1", "y1", "x2", "y2"}},
-    {"clear", Step::Clear, {}},
+    {"pixel", Step::Pixel, false, {"x", "y"}},
+    {"line", Step::Line, false, {"x0", "y0", "x1", "y1"}},
+    {"thick_line", Step::ThickLine, false, {"x0", "y0", "x1", "y1", "thickness"}},
+    {"rect", Step::Rect, true, {"x", "y", "w", "h"}},
+    {"fill_rect", Step::FillRect, true, {"x", "y", "w", "h"}},
+    {"rounded_rect", Step::RoundedRect, true, {"x", "y", "w", "h", "radius"}},
+    {"circle", Step::Circle, true, {"cx", "cy", "r"}},
+    {"fill_circle", Step::FillCircle, true, {"cx", "cy", "r"}},
+    {"fill_triangle", Step::FillTriangle, false, {"x0", "y0", "x1", "y1", "x2", "y2"}},
+    {"clear", Step::Clear, false, {}},
 };
 
 // Integers under these keys are sizes, 0 and up; every other integer may be
@@ -174,6 +179,68 @@ std::size_t over_values(std::string_view text, std::size_t limit) {
     return std::string_view::npos;
 }
 
+// ---- rows and columns ----
+//
+// A row or column is read whole, its elements with their sizes, and then laid
+// out by its integer rule (padding, gaps, grow, justify, align; lay_out) into
+// plain positioned elements: the scene record holds no rows, so painting, hit
+// testing, cost and screens see only the elements they already know.
+
+enum class Align { Start, Center, End, Stretch };        // the cross axis
+enum class Justify { Start, Center, End, SpaceBetween };  // the main axis
+
+// One side of an element's box: whether the element is drawn at a size there
+// (a w or h the layout sets), whether the scene gave it, and the size before
+// grow and stretch: the given one, else the natural one (0 for a w or h left
+// out, which grow or stretch then gives).
+struct Side {
+    bool takes = false;
+    bool given = false;
+    int64_t size = 0;
+};
+
+// The box of an element with an id, in the coordinates of the frame it was
+// read in. frame: a clear's, which is its view's (or the scene's) box.
+struct Named {
+    std::string id;
+    velto::scene::Rect64 box;
+    bool frame = false;
+};
+
+struct Flow;
+
+// An element as read, before it is emitted: the element (or a row or column
+// in its place), its sides, its share of a row's free space, and for a view
+// the boxes of the ids inside it, from the view's origin.
+struct Item {
+    const Json::Value *at = nullptr;
+    std::string path;
+    Element element;
+    std::unique_ptr<Flow> flow;
+    Side w, h;
+    int grow = 0;
+    std::string id;
+    bool has_id = false;
+    std::vector<Named> inner;
+};
+
+struct Flow {
+    bool row = true;
+    int x = 0, y = 0;  // its box's top-left, when it is not in another row or column
+    int gap = 0;
+    int padding[4] = {};  // top, right, bottom, left
+    Align align = Align::Start;
+    Justify justify = Justify::Start;
+    std::vector<Item> items;
+};
+
+// floor(v / 2), rounding toward minus infinity as the rule says.
+int64_t floor_half(int64_t v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
+
+bool fits_int(int64_t v) { return v >= INT_MIN && v <= INT_MAX; }
+
+const char *flow_name(bool row) { return row ? "row" : "column"; }
+
 class Reader {
 public:
     Reader(std::string_view text, const std::string &folder, velto_scene &scene)
@@ -189,7 +256,13 @@ private:
     velto_scene &scene_;
     std::unique_ptr<velto_canvas, void (*)(velto_canvas *)> scratch_;  // where widgets are made to learn their state
     std::size_t elements_ = 0;
-    std::map<std::string, int> ids_;
+    // Each id read so far and what holds it ("widget 0", or an element's path).
+    std::map<std::string, std::string> ids_;
+    // Where the boxes of ids go: the scene's, or those of the view being read.
+    std::vector<Named> *names_ = nullptr;
+    // "row" or "column" while the elements of one are read (they are placed
+    // by it), else nullptr.
+    const char *flow_ = nullptr;
     // Pictures by the file they are (device and inode), so that a file named
     // under several spellings ("p.png", "./p.png", ".//p.png", a link) is
     // read once.
@@ -260,6 +333,45 @@ private:
         return integer(need(object, path, key), member_path(path, key), is_size(key) ? 0 : INT_MIN);
     }
 
+    // A coordinate of the element's place (x, y, a circle's cx, cy): given
+    // outside a row or column; inside one the layout sets it, and a given
+    // one is a fault.
+    int place(const Json::Value &object, const std::string &path, const char *key) const {
+        if (flow_ == nullptr) return argument(object, path, key);
+        if (const Json::Value *given = find(object, key))
+            fail(*given, member_path(path, key),
+                 std::string("not allowed in a ") + flow_ + ", which places its elements");
+        return 0;
+    }
+
+    // A w or h the element is drawn at: required outside a row or column;
+    // inside one it may be left out for grow or stretch to give (0 until
+    // then; checked when the row is read).
+    int side(const Json::Value &object, const std::string &path, const char *key, Side &s) const {
+        s.takes = true;
+        if (flow_ != nullptr && find(object, key) == nullptr) return 0;
+        s.given = true;
+        s.size = argument(object, path, key);
+        return static_cast<int>(s.size);
+    }
+
+    // only_keys for an element: its own keys, "id", and "grow" inside a row
+    // or column.
+    template <typename Keys>
+    void element_keys(const Json::Value &object, const std::string &path, const Keys &keys) const {
+        std::vector<const char *> all(std::begin(keys), std::end(keys));
+        all.push_back("id");
+        if (flow_ != nullptr) all.push_back("grow");
+        only_keys(object, path, all);
+    }
+
+    // Takes id for holder ("widget 0", an element's path); a second use is a
+    // fault.
+    void claim_id(const Json::Value &at, const std::string &path, const std::string &id, const std::string &holder) {
+        const auto used = ids_.emplace(id, holder);
+        if (!used.second) fail(at, path, "the id " + shown(id) + " is already used by " + used.first->second);
+    }
+
     double number(const Json::Value &v, const std::string &path) const {
         if (!v.isNumeric()) fail(v, path, "expected a number");
         return v.asDouble();
@@ -297,17 +409,35 @@ private:
         return file.empty() || file[0] == '/' ? file : folder_ + file;
     }
 
+    // One of names, as the value of the enum E in the same order; the first
+    // when v is left out (nullptr).
+    template <typename E, std::size_t N>
+    E choice(const Json::Value *v, const std::string &path, const char *const (&names)[N], const char *expect) const {
+        if (v == nullptr) return static_cast<E>(0);
+        for (std::size_t i = 0; i < N; ++i)
+            if (v->isString() && v->asString() == names[i]) return static_cast<E>(i);
+        fail(*v, path, expect);
+    }
+
     // ---- the parts ----
 
     void read_theme(const Json::Value *v);
     void read_elements(const Json::Value &v, const std::string &path, int depth, std::vector<Element> &out);
-    Element read_element(const Json::Value &v, const std::string &path, int depth);
-    Element read_shape(const Json::Value &v, const std::string &path, const ShapeRow &row);
-    Element read_text(const Json::Value &v, const std::string &path);
-    Element read_icon(const Json::Value &v, const std::string &path);
-    Element read_picture(const Json::Value &v, const std::string &path);
-    Element read_view(const Json::Value &v, const std::string &path, int depth);
-    Element read_widget(const Json::Value &v, const std::string &path, const Json::Value &kind);
+    void count_elements(const Json::Value &v, const std::string &path);
+    void read_element(const Json::Value &v, const std::string &path, int depth, Item &item);
+    void read_shape(const Json::Value &v, const std::string &path, const ShapeRow &row, Item &item);
+    void read_text(const Json::Value &v, const std::string &path, Item &item);
+    void read_icon(const Json::Value &v, const std::string &path, Item &item);
+    void read_picture(const Json::Value &v, const std::string &path, Item &item);
+    void read_view(const Json::Value &v, const std::string &path, int depth, Item &item);
+    void read_widget(const Json::Value &v, const std::string &path, const Json::Value &kind, Item &item);
+    void read_flow(const Json::Value &v, const std::string &path, int depth, bool row, Item &item);
+    void emit(Item &item, std::vector<Element> &out);
+    void emit_placed(Item &item, const velto::scene::Rect64 &box, std::vector<Element> &out, std::vector<Named> &names);
+    void lay_out(Flow &flow, const Item &self, const velto::scene::Rect64 &box, std::vector<Element> &out,
+                 std::vector<Named> &names);
+    void set_box(Item &item, const velto::scene::Rect64 &box);
+    void natural_size(const Widget &w, const velto::widgets::Kind &row, Item &item);
     std::string icon_name(const Json::Value &v, const std::string &path) const;
     std::shared_ptr<const std::string> bitmap(const Json::Value &v, const std::string &path);
 };
@@ -325,7 +455,13 @@ void Reader::read_document(const Json::Value &root) {
     read_theme(find(root, "theme"));
     const Json::Value *background = find(root, "background");
     scene_.background = background ? colour(*background, "background", scene_.theme) : scene_.theme.background;
+    std::vector<Named> names;
+    names_ = &names;
     read_elements(need(root, "", "elements"), "elements", 0, scene_.elements);
+    for (Named &n : names) {
+        if (n.frame) n.box = velto::scene::Rect64{0, 0, scene_.width, scene_.height};
+        scene_.boxes.emplace(std::move(n.id), n.box);
+    }
 }
 
 // The theme: a palette by name, or an object of a base palette, a theme file
@@ -363,58 +499,100 @@ void Reader::read_theme(const Json::Value *v) {
             theme.*n.field = colour(*c, member_path("theme.colors", n.key), before);
 }
 
-void Reader::read_elements(const Json::Value &v, const std::string &path, int depth, std::vector<Element> &out) {
+// An array of elements, counted against the scene's limit.
+void Reader::count_elements(const Json::Value &v, const std::string &path) {
     if (!v.isArray()) fail(v, path, "expected an array");
     if (elements_ + v.size() > velto::scene::kMaxElements) {
         const auto over = static_cast<Json::ArrayIndex>(velto::scene::kMaxElements - elements_);
         fail(v[over], item_path(path, over), "more than 100000 elements in the scene");
     }
     elements_ += v.size();
-    out.reserve(v.size());
-    for (Json::ArrayIndex i = 0; i < v.size(); ++i) out.push_back(read_element(v[i], item_path(path, i), depth));
 }
 
-Element Reader::read_element(const Json::Value &v, const std::string &path, int depth) {
+void Reader::read_elements(const Json::Value &v, const std::string &path, int depth, std::vector<Element> &out) {
+    count_elements(v, path);
+    out.reserve(v.size());
+    for (Json::ArrayIndex i = 0; i < v.size(); ++i) {
+        Item item;
+        read_element(v[i], item_path(path, i), depth, item);
+        emit(item, out);
+    }
+}
+
+void Reader::read_element(const Json::Value &v, const std::string &path, int depth, Item &item) {
     expect_object(v, path);
+    item.at = &v;
+    item.path = path;
     const Json::Value *widget = find(v, "widget"), *type = find(v, "type");
     if (widget && type) fail(v, path, "\"widget\" and \"type\" exclude each other");
-    if (widget) return read_widget(v, path, *widget);
-    if (type == nullptr) fail(v, path, "expected a \"widget\" or a \"type\" key");
-    const std::string type_path = member_path(path, "type");
-    const std::string name = text(*type, type_path);
-    for (const ShapeRow &row : kShapes)
-        if (name == row.type) return read_shape(v, path, row);
-    if (name == "text") return read_text(v, path);
-    if (name == "icon") return read_icon(v, path);
-    if (name == "picture") return read_picture(v, path);
-    if (name == "view") return read_view(v, path, depth);
-    fail(*type, type_path, "unknown type " + shown(name));
+    if (widget) {
+        read_widget(v, path, *widget, item);
+    } else {
+        if (type == nullptr) fail(v, path, "expected a \"widget\" or a \"type\" key");
+        const std::string type_path = member_path(path, "type");
+        const std::string name = text(*type, type_path);
+        const ShapeRow *shape = nullptr;
+        for (const ShapeRow &row : kShapes)
+            if (name == row.type) shape = &row;
+        if (shape != nullptr && !shape->boxed && flow_ != nullptr)
+            fail(*type, type_path, "a " + shown(name) + " has no box, so a " + flow_ + " cannot place it");
+        if (shape != nullptr) read_shape(v, path, *shape, item);
+        else if (name == "text") read_text(v, path, item);
+        else if (name == "icon") read_icon(v, path, item);
+        else if (name == "picture") read_picture(v, path, item);
+        else if (name == "view") read_view(v, path, depth, item);
+        else if (name == "row" || name == "column") read_flow(v, path, depth, name == "row", item);
+        else fail(*type, type_path, "unknown type " + shown(name));
+        if (const Json::Value *id = find(v, "id")) {
+            item.id = text(*id, member_path(path, "id"));
+            item.has_id = true;
+            claim_id(*id, member_path(path, "id"), item.id, path);
+        }
+    }
+    if (const Json::Value *grow = find(v, "grow"); grow && flow_ != nullptr)
+        item.grow = integer(*grow, member_path(path, "grow"), 1);
+    // Inside a row or column every size is a size of the row's box, an int;
+    // so is a row's own.
+    for (const Side *s : {&item.w, &item.h})
+        if ((flow_ != nullptr || item.flow) && s->size > INT_MAX)
+            fail(v, path, std::string("its ") + (s == &item.w ? "width " : "height ") + std::to_string(s->size) +
+                              " is past the int range");
 }
 
-Element Reader::read_shape(const Json::Value &v, const std::string &path, const ShapeRow &row) {
+void Reader::read_shape(const Json::Value &v, const std::string &path, const ShapeRow &row, Item &item) {
     const char *keys[8] = {"type", "color"};
     for (int i = 0; i < 6; ++i) keys[i + 2] = row.keys[i];
-    only_keys(v, path, keys);
-    Element e;
+    element_keys(v, path, keys);
+    Element &e = item.element;
     e.step = row.step;
-    for (int i = 0; i < 6 && row.keys[i] != nullptr; ++i) e.a[i] = argument(v, path, row.keys[i]);
+    for (int i = 0; i < 6 && row.keys[i] != nullptr; ++i) {
+        const char *key = row.keys[i];
+        if (std::strcmp(key, "w") == 0) e.a[i] = side(v, path, key, item.w);
+        else if (std::strcmp(key, "h") == 0) e.a[i] = side(v, path, key, item.h);
+        else if (row.boxed && std::strchr("xyc", key[0]) != nullptr) e.a[i] = place(v, path, key);
+        else e.a[i] = argument(v, path, key);
+    }
+    if (e.step == Step::Circle || e.step == Step::FillCircle) item.w.size = item.h.size = 2 * int64_t{e.a[2]} + 1;
     e.color = colour_of(v, path, "color");
-    return e;
 }
 
-Element Reader::read_text(const Json::Value &v, const std::string &path) {
+// The drawn extent of a text: (6 n - 1) x scale by 7 x scale for n bytes
+// that take a cell (a newline takes none), 0 wide for none.
+void Reader::read_text(const Json::Value &v, const std::string &path, Item &item) {
     static constexpr const char *kKeys[] = {"type", "text", "x", "y", "color", "scale"};
-    only_keys(v, path, kKeys);
-    Element e;
+    element_keys(v, path, kKeys);
+    Element &e = item.element;
     e.step = Step::Text;
     e.text = text(need(v, path, "text"), member_path(path, "text"));
-    e.a[0] = argument(v, path, "x");
-    e.a[1] = argument(v, path, "y");
+    e.a[0] = place(v, path, "x");
+    e.a[1] = place(v, path, "y");
     e.color = colour_of(v, path, "color");
     e.a[2] = find(v, "scale") ? argument(v, path, "scale") : 1;
-    return e;
+    const int64_t newlines = std::count(e.text.begin(), e.text.end(), '\n');
+    const int64_t cells = static_cast<int64_t>(e.text.size()) - newlines;
+    item.w.size = cells > 0 ? (6 * cells - 1) * e.a[2] : 0;
+    item.h.size = 7 * int64_t{e.a[2]};
 }
-
 std::string Reader::icon_name(const Json::Value &v, const std::string &path) const {
     std::string name = text(v, path);
     if (!velto_icon_exists(name.c_str())) fail(v, path, "unknown icon " + shown(name));
@@ -422,26 +600,43 @@ std::string Reader::icon_name(const Json::Value &v, const std::string &path) con
 }
 
 // One colour, or body, detail and cut-out colours.
-Element Reader::read_icon(const Json::Value &v, const std::string &path) {
+void Reader::read_icon(const Json::Value &v, const std::string &path, Item &item) {
     static constexpr const char *kKeys[] = {"type", "name", "x", "y", "size", "color", "body", "detail", "cutout"};
-    only_keys(v, path, kKeys);
-    Element e;
+    element_keys(v, path, kKeys);
+    Element &e = item.element;
     e.text = icon_name(need(v, path, "name"), member_path(path, "name"));
-    e.a[0] = argument(v, path, "x");
-    e.a[1] = argument(v, path, "y");
+    e.a[0] = place(v, path, "x");
+    e.a[1] = place(v, path, "y");
     e.a[2] = argument(v, path, "size");
+    item.w.size = item.h.size = e.a[2];
     const bool three = find(v, "body") || find(v, "detail") || find(v, "cutout");
     if (three && find(v, "color")) fail(v, path, "\"color\" and \"body\", \"detail\", \"cutout\" exclude each other");
     if (!three) {
         e.step = Step::Icon;
         e.color = colour_of(v, path, "color");
-        return e;
+        return;
     }
     e.step = Step::IconEx;
     e.color = colour_of(v, path, "body");
     e.detail = colour_of(v, path, "detail");
     e.cutout = colour_of(v, path, "cutout");
-    return e;
+}
+
+// A side the constructor takes no size for (a label's, a slider's height) is
+// the widget's box as velto_widget_bounds gives it, measured at (0, 0) so
+// that no cut at the end of the int range shortens it.
+void Reader::natural_size(const Widget &w, const velto::widgets::Kind &row, Item &item) {
+    Widget at_origin = w;
+    for (int i = 0; i < row.param_count; ++i)
+        if (row.params[i].role == Role::X || row.params[i].role == Role::Y) at_origin.args[i].i = 0;
+    velto_widget *made = velto::scene::construct_widget(at_origin, scratch_.get(), &scene_.theme);
+    if (made == nullptr) throw std::bad_alloc();
+    int bw = 0, bh = 0;
+    const int measured = velto_widget_bounds(made, nullptr, nullptr, &bw, &bh);
+    velto_widget_destroy(made);
+    if (measured != 0) throw std::bad_alloc();  // only memory stops a measure
+    if (!item.w.takes && !item.w.given) item.w.size = bw;
+    if (!item.h.takes && !item.h.given) item.h.size = bh;
 }
 
 // The BMP file "Icons"/name of the resource root, read whole now, refused for
@@ -472,16 +667,21 @@ std::shared_ptr<const std::string> Reader::bitmap(const Json::Value &v, const st
     return bytes;
 }
 
-Element Reader::read_picture(const Json::Value &v, const std::string &path) {
+void Reader::read_picture(const Json::Value &v, const std::string &path, Item &item) {
     static constexpr const char *kKeys[] = {"type", "resource", "file", "x", "y"};
-    only_keys(v, path, kKeys);
+    element_keys(v, path, kKeys);
     const Json::Value *resource = find(v, "resource"), *file = find(v, "file");
     if (resource && file) fail(v, path, "\"resource\" and \"file\" exclude each other");
     if (!resource && !file) fail(v, path, "expected a \"resource\" or a \"file\" key");
-    Element e;
+    Element &e = item.element;
     if (resource) {
         e.step = Step::Bitmap;
         e.bitmap = bitmap(*resource, member_path(path, "resource"));
+        velto::MemorySource src(reinterpret_cast<const uint8_t *>(e.bitmap->data()), e.bitmap->size());
+        velto::BmpLayout layout{};
+        velto::read_bmp_layout(src, layout);  // accepted when the bytes were read
+        item.w.size = layout.width;
+        item.h.size = layout.rows;
     } else {
         e.step = Step::Picture;
         const std::string name = in_folder(text(*file, member_path(path, "file")));
@@ -499,34 +699,40 @@ Element Reader::read_picture(const Json::Value &v, const std::string &path) {
             e.picture.reset(loaded, velto_canvas_destroy);
             if (identified) pictures_[id] = e.picture;
         }
+        item.w.size = e.picture->width;
+        item.h.size = e.picture->height;
     }
-    e.a[0] = argument(v, path, "x");
-    e.a[1] = argument(v, path, "y");
-    return e;
+    e.a[0] = place(v, path, "x");
+    e.a[1] = place(v, path, "y");
 }
 
-Element Reader::read_view(const Json::Value &v, const std::string &path, int depth) {
+// A view's elements are in its own coordinates, not placed by any row around
+// it; the boxes of their ids wait in item.inner for the view's origin.
+void Reader::read_view(const Json::Value &v, const std::string &path, int depth, Item &item) {
     if (depth >= velto::scene::kMaxViewDepth) fail(v, path, "views nest at most 8 deep");
     static constexpr const char *kKeys[] = {"type", "x", "y", "w", "h", "elements"};
-    only_keys(v, path, kKeys);
-    Element e;
+    element_keys(v, path, kKeys);
+    Element &e = item.element;
     e.step = Step::View;
-    e.a[0] = argument(v, path, "x");
-    e.a[1] = argument(v, path, "y");
-    e.a[2] = argument(v, path, "w");
-    e.a[3] = argument(v, path, "h");
+    e.a[0] = place(v, path, "x");
+    e.a[1] = place(v, path, "y");
+    e.a[2] = side(v, path, "w", item.w);
+    e.a[3] = side(v, path, "h", item.h);
+    const char *const flow = std::exchange(flow_, nullptr);
+    std::vector<Named> *const names = std::exchange(names_, &item.inner);
     read_elements(need(v, path, "elements"), member_path(path, "elements"), depth + 1, e.elements);
-    return e;
+    flow_ = flow;
+    names_ = names;
 }
 
-Element Reader::read_widget(const Json::Value &v, const std::string &path, const Json::Value &kind) {
+void Reader::read_widget(const Json::Value &v, const std::string &path, const Json::Value &kind, Item &item) {
     const std::string kind_path = member_path(path, "widget");
     const std::string name = text(kind, kind_path);
     const velto::widgets::Kind *row = velto::widgets::find_kind(velto_widget_kind_from_name(name.c_str()));
     if (row == nullptr) fail(kind, kind_path, "unknown widget kind " + shown(name));
     static_assert(velto::widgets::kMaxParams <= Widget::kMaxArgs, "a scene widget holds every parameter");
 
-    const char *keys[1 + velto::widgets::kMaxParams + 6] = {"widget"};
+    const char *keys[1 + velto::widgets::kMaxParams + 7] = {"widget"};
     std::size_t n = 1;
     for (int i = 0; i < row->param_count; ++i) keys[n++] = row->params[i].name;
     for (const char *state : kStateKeys) {
@@ -534,6 +740,7 @@ Element Reader::read_widget(const Json::Value &v, const std::string &path, const
         for (std::size_t i = 1; i < n; ++i) taken = taken || std::strcmp(keys[i], state) == 0;
         if (!taken) keys[n++] = state;
     }
+    if (flow_ != nullptr) keys[n++] = "grow";
     only_keys(v, path, keys);
 
     Widget w;
@@ -564,10 +771,14 @@ Element Reader::read_widget(const Json::Value &v, const std::string &path, const
             w.has_text[i] = given != nullptr;
             break;
         case Role::X:
-        case Role::Y:
-        case Role::W:
-        case Role::H:
-        case Role::Size: a.i = argument(v, path, key); break;
+        case Role::Y: a.i = place(v, path, key); break;
+        case Role::W: a.i = side(v, path, key, item.w); break;
+        case Role::H: a.i = side(v, path, key, item.h); break;
+        case Role::Size:
+            a.i = argument(v, path, key);
+            item.w.size = item.h.size = a.i;
+            item.w.given = item.h.given = true;
+            break;
         case Role::Flag: a.i = given ? boolean(*given, at) : 0; break;
         case Role::Value: a.d = given ? number(*given, at) : 0; break;
         case Role::Amount: a.i = given ? integer(*given, at, INT_MIN) : 0; break;
@@ -578,10 +789,9 @@ Element Reader::read_widget(const Json::Value &v, const std::string &path, const
     if (const Json::Value *id = find(v, "id")) {
         w.id = text(*id, member_path(path, "id"));
         w.has_id = true;
-        const auto used = ids_.emplace(w.id, index);
-        if (!used.second)
-            fail(*id, member_path(path, "id"),
-                 "the id " + shown(w.id) + " is already used by widget " + std::to_string(used.first->second));
+        claim_id(*id, member_path(path, "id"), w.id, "widget " + std::to_string(index));
+        item.id = w.id;
+        item.has_id = true;
     }
     // hover and active start as the constructor leaves them.
     velto_widget *made = velto::scene::construct_widget(w, scratch_.get(), &scene_.theme);
@@ -589,6 +799,7 @@ Element Reader::read_widget(const Json::Value &v, const std::string &path, const
     w.hover = made->hover;
     w.active = made->active;
     velto_widget_destroy(made);
+    if ((!item.w.takes && !item.w.given) || (!item.h.takes && !item.h.given)) natural_size(w, *row, item);
     if (const Json::Value *hover = find(v, "hover")) w.hover = boolean(*hover, member_path(path, "hover"));
     if (const Json::Value *active = find(v, "active")) w.active = boolean(*active, member_path(path, "active"));
     bool ctor_value = false, ctor_amount = false;
@@ -613,10 +824,296 @@ Element Reader::read_widget(const Json::Value &v, const std::string &path, const
             w.data.push_back(number((*data)[i], item_path(data_path, i)));
     }
     scene_.widgets.push_back(std::move(w));
-    Element e;
-    e.step = Step::Widget;
-    e.widget = index;
-    return e;
+    item.element.step = Step::Widget;
+    item.element.widget = index;
+}
+
+// ---- rows and columns ----
+
+void Reader::read_flow(const Json::Value &v, const std::string &path, int depth, bool row, Item &item) {
+    static constexpr const char *kKeys[] = {"type", "x", "y", "w", "h", "gap", "padding", "align", "justify",
+                                            "elements"};
+    element_keys(v, path, kKeys);
+    item.flow = std::make_unique<Flow>();
+    Flow &f = *item.flow;
+    f.row = row;
+    f.x = place(v, path, "x");
+    f.y = place(v, path, "y");
+    // Left out, a row's w and h are its natural size, worked out below.
+    item.w.takes = item.h.takes = true;
+    for (Side *s : {&item.w, &item.h}) {
+        const char *key = s == &item.w ? "w" : "h";
+        if (find(v, key) == nullptr) continue;
+        s->given = true;
+        s->size = argument(v, path, key);
+    }
+    if (const Json::Value *gap = find(v, "gap")) f.gap = integer(*gap, member_path(path, "gap"), 0);
+    if (const Json::Value *padding = find(v, "padding")) {
+        const std::string at = member_path(path, "padding");
+        if (padding->isArray() && padding->size() == 4) {
+            for (Json::ArrayIndex i = 0; i < 4; ++i) f.padding[i] = integer((*padding)[i], item_path(at, i), 0);
+        } else if (padding->isNumeric()) {
+            f.padding[0] = f.padding[1] = f.padding[2] = f.padding[3] = integer(*padding, at, 0);
+        } else {
+            fail(*padding, at, "expected an integer or an array of four integers [top, right, bottom, left]");
+        }
+    }
+    static constexpr const char *kAligns[] = {"start", "center", "end", "stretch"};
+    static constexpr const char *kJustifies[] = {"start", "center", "end", "space-between"};
+    f.align = choice<Align>(find(v, "align"), member_path(path, "align"), kAligns,
+                            "expected \"start\", \"center\", \"end\" or \"stretch\"");
+    f.justify = choice<Justify>(find(v, "justify"), member_path(path, "justify"), kJustifies,
+                                "expected \"start\", \"center\", \"end\" or \"space-between\"");
+
+    const std::string elements_path = member_path(path, "elements");
+    const Json::Value &elements = need(v, path, "elements");
+    count_elements(elements, elements_path);
+    const char *const outer = std::exchange(flow_, row ? "row" : "column");
+    f.items.resize(elements.size());
+    for (Json::ArrayIndex i = 0; i < elements.size(); ++i)
+        read_element(elements[i], item_path(elements_path, i), depth, f.items[i]);
+    flow_ = outer;
+
+    // A w or h left out must be given by the layout: grow on the main axis,
+    // stretch on the cross axis. A row or column has a natural size instead.
+    const char *main_key = row ? "w" : "h", *cross_key = row ? "h" : "w";
+    for (const Item &c : f.items) {
+        if (c.flow) continue;
+        const Side &main = row ? c.w : c.h, &cross = row ? c.h : c.w;
+        if (main.takes && !main.given && c.grow == 0)
+            fail(*c.at, member_path(c.path, main_key),
+                 std::string("missing (or \"grow\" for a share of the ") + flow_name(row) + ")");
+        if (cross.takes && !cross.given && f.align != Align::Stretch)
+            fail(*c.at, member_path(c.path, cross_key),
+                 std::string("missing (or \"align\": \"stretch\" on the ") + flow_name(row) + ")");
+    }
+    // The natural size: the elements end to end with the gaps between them,
+    // the thickest across, and the padding around.
+    int64_t along = 0, across = 0;
+    for (const Item &c : f.items) {
+        along += (row ? c.w : c.h).size;
+        across = std::max(across, (row ? c.h : c.w).size);
+    }
+    if (!f.items.empty()) along += int64_t{f.gap} * static_cast<int64_t>(f.items.size() - 1);
+    const int64_t pad_w = int64_t{f.padding[1]} + f.padding[3], pad_h = int64_t{f.padding[0]} + f.padding[2];
+    if (!item.w.given) item.w.size = (row ? along : across) + pad_w;
+    if (!item.h.given) item.h.size = (row ? across : along) + pad_h;
+}
+
+// An element read outside any row or column, as it stands; a row or column
+// there is laid out at its own box.
+void Reader::emit(Item &item, std::vector<Element> &out) {
+    if (item.flow) {
+        const velto::scene::Rect64 box{item.flow->x, item.flow->y, item.w.size, item.h.size};
+        return emit_placed(item, box, out, *names_);
+    }
+    const Element &e = item.element;
+    const int *a = e.a;
+    velto::scene::Rect64 box{a[0], a[1], item.w.size, item.h.size};
+    switch (e.step) {
+    case Step::Pixel: box = {a[0], a[1], 1, 1}; break;
+    case Step::Line:
+    case Step::ThickLine: {
+        // A thick line's squares reach (t - 1) / 2 before each point and the
+        // rest of t - 1 after it.
+        const int64_t t = e.step == Step::Line ? 1 : std::max(a[4], 1), before = (t - 1) / 2;
+        box = {std::min(a[0], a[2]) - before, std::min(a[1], a[3]) - before,
+               std::abs(int64_t{a[2]} - a[0]) + t, std::abs(int64_t{a[3]} - a[1]) + t};
+        break;
+    }
+    case Step::FillTriangle: {
+        const int64_t left = std::min({a[0], a[2], a[4]}), top = std::min({a[1], a[3], a[5]});
+        box = {left, top, std::max({a[0], a[2], a[4]}) - left + 1, std::max({a[1], a[3], a[5]}) - top + 1};
+        break;
+    }
+    case Step::Circle:
+    case Step::FillCircle: box.x = int64_t{a[0]} - a[2], box.y = int64_t{a[1]} - a[2]; break;
+    case Step::Widget: {
+        const velto::scene::Widget &w = scene_.widgets[static_cast<std::size_t>(e.widget)];
+        const velto::widgets::Kind &row = *velto::widgets::find_kind(w.kind);
+        for (int i = 0; i < row.param_count; ++i) {
+            if (row.params[i].role == Role::X) box.x = w.args[i].i;
+            if (row.params[i].role == Role::Y) box.y = w.args[i].i;
+        }
+        break;
+    }
+    case Step::Clear:
+        if (item.has_id) names_->push_back(Named{item.id, {}, true});
+        out.push_back(std::move(item.element));
+        return;
+    case Step::Rect:
+    case Step::FillRect:
+    case Step::RoundedRect:
+    case Step::Text:
+    case Step::Icon:
+    case Step::IconEx:
+    case Step::Bitmap:
+    case Step::Picture:
+    case Step::View: break;  // at (x, y), its sides as read
+    }
+    emit_placed(item, box, out, *names_);
+}
+
+// Appends the element, at its box, to out and the boxes of its ids to names;
+// a row or column is laid out there. A view's own ids move by its origin
+// (its rectangle's top-left cut at its parent's top-left, as
+// velto_canvas_view cuts it), and a clear in it has the view's box.
+void Reader::emit_placed(Item &item, const velto::scene::Rect64 &box, std::vector<Element> &out,
+                         std::vector<Named> &names) {
+    if (item.has_id) names.push_back(Named{item.id, box, false});
+    if (item.flow) return lay_out(*item.flow, item, box, out, names);
+    const Element &e = item.element;
+    if (e.step == Step::View) {
+        for (Named &n : item.inner) {
+            if (n.frame) {
+                n.box = box;
+                n.frame = false;
+            } else {
+                n.box.x += std::max(e.a[0], 0);
+                n.box.y += std::max(e.a[1], 0);
+            }
+            names.push_back(std::move(n));
+        }
+    }
+    out.push_back(std::move(item.element));
+}
+
+// The integer rule of rows and columns: the children along the main axis from
+// the inner box's start, the free space to the growing ones or spread by
+// justify, each across by align.
+void Reader::lay_out(Flow &f, const Item &self, const velto::scene::Rect64 &box, std::vector<Element> &out,
+                     std::vector<Named> &names) {
+    const int64_t top = f.padding[0], right = f.padding[1], bottom = f.padding[2], left = f.padding[3];
+    const int64_t inner_w = box.w - left - right, inner_h = box.h - top - bottom;
+    const Json::Value *padding = find(*self.at, "padding");  // given, or the box could not be too small
+    if (inner_w < 0)
+        fail(*padding, member_path(self.path, "padding"),
+             "left " + std::to_string(left) + " and right " + std::to_string(right) + " are wider than the box (" +
+                 std::to_string(box.w) + ")");
+    if (inner_h < 0)
+        fail(*padding, member_path(self.path, "padding"),
+             "top " + std::to_string(top) + " and bottom " + std::to_string(bottom) + " are taller than the box (" +
+                 std::to_string(box.h) + ")");
+    const bool row = f.row;
+    const int64_t main = row ? inner_w : inner_h, cross = row ? inner_h : inner_w;
+    const int64_t main_start = row ? box.x + left : box.y + top, cross_start = row ? box.y + top : box.x + left;
+    const std::size_t n = f.items.size();
+    if (n == 0) return;
+
+    std::vector<int64_t> size(n);
+    int64_t free = main - int64_t{f.gap} * static_cast<int64_t>(n - 1), grow = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        size[i] = (row ? f.items[i].w : f.items[i].h).size;
+        free -= size[i];
+        grow += f.items[i].grow;
+    }
+    int64_t offset = 0, spread = 0, spread_left = 0;
+    if (free > 0 && grow > 0) {
+        // free < 2^31 and a grow < 2^31: the product fits.
+        int64_t left_over = free;
+        for (std::size_t i = 0; i < n; ++i) {
+            const int64_t share = free * f.items[i].grow / grow;
+            size[i] += share;
+            left_over -= share;
+        }
+        for (std::size_t i = 0; i < n && left_over > 0; ++i)
+            if (f.items[i].grow > 0) ++size[i], --left_over;
+    } else if (free > 0) {
+        switch (f.justify) {
+        case Justify::Start: break;
+        case Justify::Center: offset = free / 2; break;
+        case Justify::End: offset = free; break;
+        case Justify::SpaceBetween:
+            if (n > 1) spread = free / static_cast<int64_t>(n - 1), spread_left = free % static_cast<int64_t>(n - 1);
+            break;
+        }
+    }
+
+    int64_t at = main_start + offset;
+    for (std::size_t i = 0; i < n; ++i) {
+        Item &c = f.items[i];
+        const Side &across = row ? c.h : c.w;
+        int64_t thick = across.size, from = cross_start;
+        switch (f.align) {
+        case Align::Start: break;
+        case Align::Center: from += floor_half(cross - thick); break;
+        case Align::End: from += cross - thick; break;
+        case Align::Stretch:
+            if (across.takes) thick = cross;
+            break;
+        }
+        const velto::scene::Rect64 placed =
+            row ? velto::scene::Rect64{at, from, size[i], thick} : velto::scene::Rect64{from, at, thick, size[i]};
+        for (const bool horizontal : {true, false}) {
+            const int64_t v = horizontal ? placed.x : placed.y;
+            if (!fits_int(v))
+                fail(*c.at, c.path, std::string("placed at ") + (horizontal ? "x" : "y") + " = " + std::to_string(v) +
+                                        ", past the int range");
+        }
+        if (!c.flow) set_box(c, placed);
+        emit_placed(c, placed, out, names);
+        at += size[i] + f.gap + spread + (static_cast<int64_t>(i) < spread_left ? 1 : 0);
+    }
+}
+
+// Sets the element's place and sizes to its box in a row or column (its x
+// and y fit an int, its sizes too).
+void Reader::set_box(Item &item, const velto::scene::Rect64 &box) {
+    Element &e = item.element;
+    const int x = static_cast<int>(box.x), y = static_cast<int>(box.y);
+    const int w = static_cast<int>(box.w), h = static_cast<int>(box.h);
+    switch (e.step) {
+    case Step::Rect:
+    case Step::FillRect:
+    case Step::RoundedRect:
+    case Step::View:
+        e.a[0] = x, e.a[1] = y, e.a[2] = w, e.a[3] = h;
+        return;
+    case Step::Circle:
+    case Step::FillCircle:
+        // Placed by its box: the centre r in from the top-left.
+        for (const bool horizontal : {true, false}) {
+            const int64_t centre = (horizontal ? box.x : box.y) + e.a[2];
+            if (!fits_int(centre))
+                fail(*item.at, item.path, std::string("placed with its centre at ") + (horizontal ? "x" : "y") +
+                                              " = " + std::to_string(centre) + ", past the int range");
+            e.a[horizontal ? 0 : 1] = static_cast<int>(centre);
+        }
+        return;
+    case Step::Text:
+    case Step::Icon:
+    case Step::IconEx:
+    case Step::Bitmap:
+    case Step::Picture:
+        e.a[0] = x, e.a[1] = y;
+        return;
+    case Step::Widget: {
+        velto::scene::Widget &widget = scene_.widgets[static_cast<std::size_t>(e.widget)];
+        const velto::widgets::Kind &row = *velto::widgets::find_kind(widget.kind);
+        for (int i = 0; i < row.param_count; ++i) {
+            switch (row.params[i].role) {
+            case Role::X: widget.args[i].i = x; break;
+            case Role::Y: widget.args[i].i = y; break;
+            case Role::W: widget.args[i].i = w; break;
+            case Role::H: widget.args[i].i = h; break;
+            case Role::Text:
+            case Role::IconName:
+            case Role::Picture:
+            case Role::ListIcon:
+            case Role::Size:
+            case Role::Flag:
+            case Role::Value:
+            case Role::Amount: break;  // as read
+            }
+        }
+        return;
+    }
+    case Step::Pixel:
+    case Step::Line:
+    case Step::ThickLine:
+    case Step::FillTriangle:
+    case Step::Clear: return;  // refused inside rows and columns when read
+    }
 }
 
 }  // namespace

@@ -511,6 +511,11 @@ TEST(Scenes, QueriesMatchTheCCalls) {
     EXPECT_TRUE(s->set_active(1, true));
     EXPECT_EQ(s->get_active(1), true);
     EXPECT_FALSE(s->set_hover(5, true));
+    const std::optional<velto_rect> ok = s->element_box("ok");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ((std::vector<int>{ok->x, ok->y, ok->w, ok->h}), (std::vector<int>{5, 5, 30, 12}));
+    EXPECT_FALSE(s->element_box("nothing"));
+    EXPECT_FALSE(velto::Scene().element_box("ok"));
 
     auto picture = s->render();
     ASSERT_TRUE(picture);

@@ -1,5 +1,6 @@
 // Scene texts: any bytes read as a scene (up to the first NUL, as the C call
-// reads them); a scene that reads is painted, hit-tested and changed.
+// reads them); a scene that reads is painted, hit-tested, asked for boxes
+// and changed.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (int i = 0; i < count && i < 8; ++i) {
         velto_scene_set_hover(scene, i, 1);
         velto_scene_set_active(scene, i, velto_scene_get_active(scene, i) == 0);
+    }
+    // The ids of the seeds: a box is given whole or refused.
+    for (const char *id : {"a", "b"}) {
+        velto_rect box{0, 0, -1, -1};
+        const int found = velto_scene_element_box(scene, id, &box);
+        if (found != -1 && (found != 0 || box.w < 0 || box.h < 0)) __builtin_trap();
     }
     const int hit = velto_scene_widget_at(scene, w / 2, h / 2);
     if (hit < -1 || hit >= count) __builtin_trap();

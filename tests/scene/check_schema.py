@@ -1,5 +1,6 @@
 """Checks docs/scene.schema.json against the scenes of the documentation:
-every docs/scenes/*.json is valid, and each of a few broken scenes is not.
+every docs/scenes/*.json is valid, each of a few broken scenes is not, and a
+few more valid ones are.
 Usage: check_schema.py SCHEMA SCENES_DIR"""
 import json
 import pathlib
@@ -36,7 +37,33 @@ broken = [
     {"width": 64, "height": 48, "elements": [{"type": "picture", "resource": "a", "file": "b", "x": 0, "y": 0}]},
     {"width": 64, "height": 48, "theme": {"resource": "a", "file": "b"}, "elements": []},
     {"width": 64, "height": 48, "theme": "blue", "elements": []},
+    {"width": 64, "height": 48, "elements": [{"type": "row", "x": 0, "y": 0, "elements": [
+        {"type": "line", "x0": 0, "y0": 0, "x1": 4, "y1": 4, "color": "text"}]}]},
+    {"width": 64, "height": 48, "elements": [{"type": "column", "x": 0, "y": 0, "elements": [
+        {"type": "fill_rect", "x": 3, "w": 4, "h": 4, "color": "text"}]}]},
+    {"width": 64, "height": 48, "elements": [{"type": "row", "x": 0, "y": 0, "elements": [
+        {"widget": "button", "w": 9, "h": 9, "grow": 0}]}]},
+    {"width": 64, "height": 48, "elements": [{"type": "row", "x": 0, "y": 0, "align": "middle", "elements": []}]},
+    {"width": 64, "height": 48, "elements": [{"type": "row", "x": 0, "y": 0, "padding": [1, 2, 3], "elements": []}]},
+    {"width": 64, "height": 48, "elements": [{"type": "row", "y": 0, "elements": []}]},
+    {"width": 64, "height": 48, "elements": [{"type": "fill_rect", "x": 0, "y": 0, "w": 4, "h": 4, "grow": 1,
+                                              "color": "text"}]},
 ]
+
+# Valid for the kit, rows and columns among them; the schema must take them.
+valid = [
+    {"width": 64, "height": 48, "elements": [{"type": "column", "id": "c", "x": 0, "y": 0, "padding": [1, 2, 3, 4],
+                                              "align": "stretch", "elements": [
+        {"type": "row", "gap": 2, "justify": "space-between", "align": "stretch", "elements": [
+            {"widget": "label", "text": "a", "id": "l"}, {"widget": "button", "text": "b", "grow": 1},
+            {"type": "fill_circle", "r": 2, "color": "text"}, {"type": "view", "w": 8, "elements": []}]},
+        {"widget": "slider", "value": 0.5}]}]},
+    {"width": 64, "height": 48, "elements": [{"type": "clear", "id": "c", "color": "text"}]},
+]
+for scene in valid:
+    for error in validator.iter_errors(scene):
+        print(f"refused by the schema, valid for the kit: {json.dumps(scene)}: {error.message}")
+        failed += 1
 for scene in broken:
     if validator.is_valid(scene):
         print(f"valid by the schema, refused by the kit: {json.dumps(scene)}")

@@ -17,6 +17,9 @@ TEST(SceneWithoutSupport, EveryCallFailsWithTheReason) {
     EXPECT_EQ(velto_scene_render(nullptr), nullptr);
     EXPECT_EQ(velto_scene_widget_at(nullptr, 0, 0), -1);
     EXPECT_EQ(velto_scene_find(nullptr, "a"), -1);
+    velto_rect box{};
+    EXPECT_EQ(velto_scene_element_box(nullptr, "a", &box), -1);
+    EXPECT_STREQ(velto_last_error(), "velto_scene_element_box: the kit was built without scene support");
     EXPECT_EQ(velto_scene_widget_kind(nullptr, 0), -1);
     EXPECT_EQ(velto_scene_set_hover(nullptr, 0, 1), -1);
     EXPECT_EQ(velto_scene_set_active(nullptr, 0, 1), -1);
