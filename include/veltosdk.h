@@ -655,7 +655,9 @@ typedef struct velto_rect {
 
 /** Parses a scene from NUL-terminated JSON text (at most 16 MiB); pictures and theme files it names are read now,
  * relative paths from the working directory, and colour and icon names checked. NULL on failure, with
- * velto_last_error() saying where and why as "LINE:COLUMN PATH: WHAT": "3:17 elements[2].w: expected an integer". */
+ * velto_last_error() saying where and why as "LINE:COLUMN PATH: WHAT": "3:17 elements[2].w: expected an integer".
+ * Reading goes on past a fault, so velto_last_error() holds every fault found, one a line in document order, at
+ * most 20 (and then a line "more than 20 faults: the rest are left out"). */
 VELTO_API velto_scene *velto_scene_parse(const char *text);
 /** The same from a file (a larger one is refused from its size, unread); relative paths in it are taken from the
  * file's folder, and the reason starts with the path: "screen.json:3:17 elements[2].w: expected an integer". */
@@ -663,6 +665,11 @@ VELTO_API velto_scene *velto_scene_load(const char *path);
 VELTO_API void velto_scene_destroy(velto_scene *scene); /**< NULL is ignored */
 VELTO_API int  velto_scene_width(const velto_scene *scene);  /**< 0 for NULL */
 VELTO_API int  velto_scene_height(const velto_scene *scene); /**< 0 for NULL */
+/** What reading the scene found that does not stop it from painting, one "LINE:COLUMN PATH: WHAT" a line (with
+ * velto_scene_load's path before each): an element wholly outside the canvas, a text with a character the built-in
+ * font has no glyph for, a widget value its setter clamps to [0, 1]. At most 20 lines (and then a line "more than
+ * 20 warnings: the rest are left out"); "" for none or NULL. Owned by the scene. */
+VELTO_API const char *velto_scene_warnings(const velto_scene *scene);
 /** Paints the scene into canvas at (0, 0), on the view of the scene's rectangle cut to the canvas: the background,
  * then the elements in order; pixels outside the scene's rectangle are left alone. 0, or -1 for NULL, out of
  * memory, or a scene whose cost is over its budget (velto_scene_set_budget; nothing is painted then). */

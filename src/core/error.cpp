@@ -11,7 +11,8 @@
 
 namespace {
 
-thread_local char last_error[1024];
+// Room for a scene's twenty faults, a line each.
+thread_local char last_error[8192];
 thread_local unsigned error_count = 0;
 
 }  // namespace

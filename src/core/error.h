@@ -15,7 +15,7 @@
 extern "C" {
 #endif
 
-/* Sets the reason from a printf format; a longer text is cut at 1023 bytes. */
+/* Sets the reason from a printf format; a longer text is cut at 8191 bytes. */
 #if defined(__GNUC__)
 __attribute__((format(printf, 1, 2)))
 #endif

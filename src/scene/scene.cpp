@@ -280,12 +280,24 @@ bool has_widget(const velto_scene *scene, int index, const char *call) {
     return true;
 }
 
-// The scene read from text, or null with the reason set (prefix, if not
-// empty, before it).
+// Each line of text with prefix before it.
+std::string prefixed(const std::string &text, const std::string &prefix) {
+    if (text.empty() || prefix.empty()) return text;
+    std::string out = prefix;
+    for (const char c : text) {
+        out += c;
+        if (c == '\n') out += prefix;
+    }
+    return out;
+}
+
+// The scene read from text, or null with the reasons set; prefix, if not
+// empty, goes before each line of them and of the warnings.
 velto_scene *scene_from(std::string_view text, const std::string &folder, const std::string &prefix) {
     std::string error;
     std::unique_ptr<velto_scene> scene = velto::scene::read_scene(text, folder, error);
-    if (!scene) core_set_error("%s%s", prefix.c_str(), error.c_str());
+    if (!scene) core_set_error("%s", prefixed(error, prefix).c_str());
+    else scene->warnings = prefixed(scene->warnings, prefix);
     return scene.release();
 }
 
@@ -414,6 +426,10 @@ VELTO_API velto_canvas *velto_scene_render(const velto_scene *scene) {
         return nullptr;
     }
     return canvas;
+}
+
+VELTO_API const char *velto_scene_warnings(const velto_scene *scene) {
+    return scene == nullptr ? "" : scene->warnings.c_str();
 }
 
 VELTO_API int velto_scene_set_budget(velto_scene *scene, uint64_t pixels) {

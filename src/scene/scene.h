@@ -108,6 +108,9 @@ struct velto_scene {
     // The box of every element that has an id, rows and columns included, as
     // the layout placed it, in scene coordinates (velto_scene_element_box).
     std::map<std::string, velto::scene::Rect64> boxes;
+    // What reading found that does not stop a render, one
+    // "LINE:COLUMN PATH: WHAT" a line; "" for nothing (velto_scene_warnings).
+    std::string warnings;
 };
 
 namespace velto {
@@ -129,8 +132,9 @@ extern const char kTooLong[];
 
 // Reads the scene text (not necessarily NUL-terminated); relative picture
 // and theme file paths are taken from folder ("" for the working
-// directory). A new scene, or NULL with the reason "LINE:COLUMN PATH: WHAT"
-// in *error. Throws std::bad_alloc when memory runs out.
+// directory). A new scene, with its warnings, or NULL with the reasons in
+// *error: "LINE:COLUMN PATH: WHAT" for each fault, one a line, in document
+// order, at most 20 of them. Throws std::bad_alloc when memory runs out.
 std::unique_ptr<velto_scene> read_scene(std::string_view text, const std::string &folder, std::string &error);
 
 // The pixels painting the scene may write: the background's, and each

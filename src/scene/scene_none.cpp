@@ -37,6 +37,8 @@ VELTO_API int velto_scene_width(const velto_scene *) { return 0; }
 
 VELTO_API int velto_scene_height(const velto_scene *) { return 0; }
 
+VELTO_API const char *velto_scene_warnings(const velto_scene *) { return ""; }
+
 VELTO_API int velto_scene_draw(const velto_scene *, velto_canvas *) {
     refuse(__func__);
     return -1;

@@ -2,8 +2,11 @@
 // here against the scene format, with its line and column worked out from the
 // byte offset jsoncpp keeps. Everything the scene names is resolved now:
 // colour names, the theme and its file, pictures, icon names; rows and
-// columns are laid out into the elements they place. The first fault ends the
-// reading.
+// columns are laid out into the elements they place. A fault skips what it
+// is in (an element, a top-level key) and the reading goes on with the next,
+// so that a scene's faults are told together, up to kMaxFaults; warnings
+// (an element off the canvas, a glyph the font lacks, a value the setter
+// clamps) are kept with the scene.
 #include <json/json.h>
 
 #include <algorithm>
@@ -65,6 +68,17 @@ constexpr ShapeRow kShapes[] = {
     {"clear", Step::Clear, false, {}},
 };
 
+// Every element type: the shapes' and the others'.
+const std::vector<const char *> &type_names() {
+    static const std::vector<const char *> names = [] {
+        std::vector<const char *> all;
+        for (const ShapeRow &row : kShapes) all.push_back(row.type);
+        for (const char *other : {"text", "icon", "picture", "view", "row", "column"}) all.push_back(other);
+        return all;
+    }();
+    return names;
+}
+
 // Integers under these keys are sizes, 0 and up; every other integer may be
 // any int. A negative size draws nothing, so it can only be a mistake.
 bool is_size(const char *key) {
@@ -80,10 +94,20 @@ constexpr const char *kStateKeys[] = {"id", "hover", "active", "value", "amount"
 
 constexpr const char *kExpectColour = "expected a colour (\"#rrggbb\", \"#rrggbbaa\" or a theme colour name)";
 
-// Thrown to end the reading at its first fault: the whole reason.
+// Thrown at a fault: where it is and the whole reason. The element or
+// top-level key it is in is skipped and the reading goes on.
 struct Fault {
+    std::size_t offset;
     std::string message;
 };
+
+// Thrown to skip what is being read when its faults are recorded already.
+struct Skipped {};
+
+// Thrown when one fault more than kMaxFaults is found: the reading ends.
+struct Full {};
+
+constexpr std::size_t kMaxFaults = 20;
 
 // A text from the scene as a reason quotes it: control characters escaped,
 // a long one cut.
@@ -92,6 +116,102 @@ std::string shown(const std::string &s) {
     std::string out = "\"" + velto::printable(s.substr(0, kLongest));
     return out + (s.size() > kLongest ? "...\"" : "\"");
 }
+
+// The edits (a byte inserted, deleted or replaced, two neighbours swapped)
+// that turn a into b, counted up to 3: 3 is "more than two".
+int edits(std::string_view a, std::string_view b) {
+    constexpr int kMore = 3;
+    if (a.size() > b.size() + 2 || b.size() > a.size() + 2) return kMore;
+    const std::size_t n = a.size(), m = b.size();
+    std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1));
+    for (std::size_t i = 0; i <= n; ++i) d[i][0] = static_cast<int>(std::min<std::size_t>(i, kMore));
+    for (std::size_t j = 0; j <= m; ++j) d[0][j] = static_cast<int>(std::min<std::size_t>(j, kMore));
+    for (std::size_t i = 1; i <= n; ++i) {
+        for (std::size_t j = 1; j <= m; ++j) {
+            int best = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) best = std::min(best, d[i - 2][j - 2] + 1);
+            d[i][j] = std::min(best, kMore);
+        }
+    }
+    return d[n][m];
+}
+
+bool same_but_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The name of names (nullptr entries skipped) that typed is most likely a
+// slip for: one that differs only in letter case, else the nearest within
+// two edits that keeps part of what was typed ("zz" is no slip for "x");
+// the first of the nearest. nullptr when none is.
+template <typename Names>
+const char *nearest(const std::string &typed, const Names &names) {
+    const char *best = nullptr;
+    int best_edits = 3;
+    for (const char *name : names) {
+        if (name == nullptr) continue;
+        if (same_but_case(typed, name)) return name;
+        const int e = edits(typed, name);
+        if (e < best_edits && static_cast<std::size_t>(e) < std::max(typed.size(), std::strlen(name))) {
+            best = name;
+            best_edits = e;
+        }
+    }
+    return best;
+}
+
+// "; did you mean "name"?" for the name typed is a slip for, else "".
+template <typename Names>
+std::string suggestion(const std::string &typed, const Names &names) {
+    const char *near = nearest(typed, names);
+    return near == nullptr ? "" : "; did you mean \"" + velto::printable(near) + "\"?";
+}
+
+// The value as a scene would give it: the shortest text that reads back as it.
+std::string number_text(double v) {
+    char buffer[32];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, v);
+        if (std::strtod(buffer, nullptr) == v) break;
+    }
+    return buffer;
+}
+
+// The first character of s that the built-in font draws no glyph for (it
+// has glyphs for the ASCII bytes): "U+00E9", or "the byte 0xE9" where s is
+// not UTF-8 there; "" when it has them all.
+std::string missing_glyph(const std::string &s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        if (lead < 0x80) continue;
+        const int more = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+        char buffer[24];
+        uint32_t cp = lead & (0x3Fu >> (more > 0 ? more : 0));
+        bool utf8 = more > 0 && i + static_cast<std::size_t>(more) < s.size();
+        for (int k = 1; utf8 && k <= more; ++k) {
+            const auto next = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            utf8 = (next & 0xC0) == 0x80;
+            cp = (cp << 6) | (next & 0x3Fu);
+        }
+        if (utf8) std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(cp));
+        else std::snprintf(buffer, sizeof buffer, "the byte 0x%02X", static_cast<unsigned>(lead));
+        return buffer;
+    }
+    return "";
+}
+
+// Puts the value back when it goes out of scope, however the reading
+// between ends.
+template <typename T>
+struct Restore {
+    T &place;
+    T was;
+    ~Restore() { place = was; }
+};
 
 std::string member_path(const std::string &path, const char *key) { return path.empty() ? key : path + "." + key; }
 
@@ -118,21 +238,6 @@ bool hex_colour(const std::string &s, velto_color &c) {
     return true;
 }
 
-// The reason for a text jsoncpp refused, from the first of its messages
-// ("* Line 3, Column 17\n  Missing ',' or '}' in object declaration\n").
-std::string syntax_fault(const std::string &errors, const char *document) {
-    int line = 1, column = 1;
-    std::sscanf(errors.c_str(), "* Line %d, Column %d", &line, &column);
-    std::string what = "not valid JSON";
-    const std::size_t start = errors.find('\n');
-    if (start != std::string::npos) {
-        const std::size_t from = errors.find_first_not_of(' ', start + 1);
-        const std::size_t end = errors.find('\n', start + 1);
-        if (from != std::string::npos && from < end) what += ": " + errors.substr(from, end - from);
-    }
-    return std::to_string(line) + ":" + std::to_string(column) + " " + document + ": " + what;
-}
-
 // "LINE:COLUMN" of the byte at offset of text, counted as jsoncpp counts
 // them for its own messages: "\n", "\r" and "\r\n" end a line; columns are
 // bytes from 1.
@@ -147,6 +252,64 @@ std::string position_of(std::string_view text, std::size_t offset) {
         }
     }
     return std::to_string(line) + ":" + std::to_string(offset - line_start + 1);
+}
+
+// The offset of the byte at LINE:COLUMN, counted as position_of counts.
+std::size_t offset_of(std::string_view text, int line, int column) {
+    std::size_t i = 0;
+    for (int at = 1; at < line && i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        if (text[i] == '\r' || text[i] == '\n') ++at;
+    }
+    return std::min(text.size(), i + static_cast<std::size_t>(std::max(column, 1) - 1));
+}
+
+// A slip from another notation that makes a text no JSON, found by a scan
+// of the text up to offset end (past strings in double quotes): a trailing
+// comma, a comment, a number with '%', a text in single quotes, a key
+// without quotes. Its offset and what it is, or npos.
+std::pair<std::size_t, std::string> notation_slip(std::string_view text, std::size_t end) {
+    auto word = [&](std::size_t from, std::size_t to) {
+        constexpr std::size_t kLongest = 20;
+        const std::string w(text.substr(from, std::min(to - from, kLongest)));
+        return velto::printable(w) + (to - from > kLongest ? "..." : "");
+    };
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    end = std::min(end + 1, text.size());
+    for (std::size_t i = 0; i < end; ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == ',') {
+            std::size_t j = i + 1;
+            while (j < text.size() && space(text[j])) ++j;
+            if (j < text.size() && (text[j] == '}' || text[j] == ']'))
+                return {i, std::string("a trailing comma before '") + text[j] + "'"};
+        } else if (c == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*')) {
+            return {i, "comments are not JSON"};
+        } else if (c == '\'') {
+            std::size_t j = i + 1;
+            while (j < text.size() && text[j] != '\'' && text[j] != '\n') ++j;
+            return {i, "'" + word(i + 1, j) + "': a text in single quotes (JSON texts are in double quotes)"};
+        } else if (digit(c) || c == '-') {
+            std::size_t j = i + 1;
+            while (j < text.size() && (digit(text[j]) || std::strchr(".eE+-", text[j]) != nullptr)) ++j;
+            if (j < text.size() && text[j] == '%') return {i, word(i, j + 1) + ": a number cannot end in '%'"};
+            i = j - 1;
+        } else if (letter(c)) {
+            std::size_t j = i + 1;
+            while (j < text.size() && (letter(text[j]) || digit(text[j]) || text[j] == '-')) ++j;
+            std::size_t k = j;
+            while (k < text.size() && space(text[k])) ++k;
+            if (k < text.size() && text[k] == ':')
+                return {i, "unquoted key " + word(i, j) + " (JSON keys are texts in double quotes)"};
+            i = j - 1;
+        }
+    }
+    return {std::string_view::npos, ""};
 }
 
 // Where the text holds its (limit + 1)th JSON value or member name, or npos
@@ -177,6 +340,25 @@ std::size_t over_values(std::string_view text, std::size_t limit) {
         if (++count > limit) return start;
     }
     return std::string_view::npos;
+}
+
+// The reason for a text jsoncpp refused, from the first of its messages
+// ("* Line 3, Column 17\n  Missing ',' or '}' in object declaration\n"),
+// or from a slip of another notation at or before where it stopped.
+std::string syntax_fault(std::string_view text, const std::string &errors, const char *document) {
+    int line = 1, column = 1;
+    std::sscanf(errors.c_str(), "* Line %d, Column %d", &line, &column);
+    const auto slip = notation_slip(text, offset_of(text, line, column));
+    if (slip.first != std::string_view::npos)
+        return position_of(text, slip.first) + " " + document + ": not valid JSON: " + slip.second;
+    std::string what = "not valid JSON";
+    const std::size_t start = errors.find('\n');
+    if (start != std::string::npos) {
+        const std::size_t from = errors.find_first_not_of(' ', start + 1);
+        const std::size_t end = errors.find('\n', start + 1);
+        if (from != std::string::npos && from < end) what += ": " + errors.substr(from, end - from);
+    }
+    return std::to_string(line) + ":" + std::to_string(column) + " " + document + ": " + what;
 }
 
 // ---- rows and columns ----
@@ -250,6 +432,11 @@ public:
 
     void read_document(const Json::Value &root);
 
+    // The faults found, in the order found, and whether more were found than
+    // kept; the warnings likewise.
+    std::vector<Fault> faults, warnings;
+    bool more_faults = false, more_warnings = false;
+
 private:
     std::string_view text_;
     const std::string &folder_;
@@ -260,6 +447,9 @@ private:
     std::map<std::string, std::string> ids_;
     // Where the boxes of ids go: the scene's, or those of the view being read.
     std::vector<Named> *names_ = nullptr;
+    // The boxes of the scene's own ids: an element placed there is in scene
+    // coordinates.
+    const std::vector<Named> *scene_names_ = nullptr;
     // "row" or "column" while the elements of one are read (they are placed
     // by it), else nullptr.
     const char *flow_ = nullptr;
@@ -274,8 +464,55 @@ private:
         return position_of(text_, static_cast<std::size_t>(std::max<ptrdiff_t>(at.getOffsetStart(), 0)));
     }
 
+    Fault fault(const Json::Value &at, const std::string &path, const std::string &what) const {
+        return Fault{static_cast<std::size_t>(std::max<ptrdiff_t>(at.getOffsetStart(), 0)),
+                     position(at) + " " + (path.empty() ? std::string("scene") : path) + ": " + what};
+    }
+
     [[noreturn]] void fail(const Json::Value &at, const std::string &path, const std::string &what) const {
-        throw Fault{position(at) + " " + (path.empty() ? std::string("scene") : path) + ": " + what};
+        throw fault(at, path, what);
+    }
+
+    // Keeps a fault; one more than kMaxFaults ends the reading.
+    void record(Fault f) {
+        if (faults.size() == kMaxFaults) {
+            more_faults = true;
+            throw Full{};
+        }
+        faults.push_back(std::move(f));
+    }
+
+    void warn(const Json::Value &at, const std::string &path, const std::string &what) {
+        if (warnings.size() == kMaxFaults) more_warnings = true;
+        else warnings.push_back(fault(at, path, what));
+    }
+
+    // Runs read; a fault in it is kept and what read was reading is skipped.
+    // false when it was.
+    template <typename Read>
+    bool attempt(Read &&read) {
+        try {
+            read();
+            return true;
+        } catch (const Fault &f) {
+            record(f);
+        } catch (const Skipped &) {
+        }
+        return false;
+    }
+
+    // A text that the built-in font draws: warned of when it has a character
+    // the font has no glyph for.
+    void check_glyphs(const Json::Value &at, const std::string &path, const std::string &s) {
+        const std::string missing = missing_glyph(s);
+        if (!missing.empty()) warn(at, path, "the built-in font has no glyph for " + missing + " in " + shown(s));
+    }
+
+    // A value the widget's setter clamps to [0, 1]: warned of.
+    void check_value(const Json::Value &at, const std::string &path, double v) {
+        const double kept = v > 1 ? 1 : v < 0 ? 0 : v;
+        if (kept != v)
+            warn(at, path, number_text(v) + " is clamped to " + number_text(kept) + " (a value is from 0 to 1)");
     }
 
     // ---- values ----
@@ -294,22 +531,29 @@ private:
         if (!v.isObject()) fail(v, path, "expected an object");
     }
 
-    // The first member (in the text's order) whose key is not one of keys
-    // is a fault.
+    // Each member whose key is not one of keys (nullptr entries skipped) is a
+    // fault, told with the key it is a slip for or else the keys there are;
+    // the object is skipped when there is one.
     template <typename Keys>
-    void only_keys(const Json::Value &object, const std::string &path, const Keys &keys) const {
-        const Json::Value *first = nullptr;
-        std::string first_key;
+    void only_keys(const Json::Value &object, const std::string &path, const Keys &keys) {
+        bool unknown = false;
         for (auto it = object.begin(); it != object.end(); ++it) {
             const std::string key = it.name();
             bool known = false;
             for (const char *k : keys) known = known || (k != nullptr && key == k);
-            if (!known && (first == nullptr || (*it).getOffsetStart() < first->getOffsetStart())) {
-                first = &*it;
-                first_key = key;
+            if (known) continue;
+            std::string what = "unknown key " + shown(key);
+            const std::string near = suggestion(key, keys);
+            if (near.empty()) {
+                std::string valid;
+                for (const char *k : keys)
+                    if (k != nullptr) valid += (valid.empty() ? "" : ", ") + velto::printable(k);
+                what += " (valid here: " + valid + ")";
             }
+            record(fault(*it, path, what + near));
+            unknown = true;
         }
-        if (first != nullptr) fail(*first, path, "unknown key " + shown(first_key));
+        if (unknown) throw Skipped{};
     }
 
     int integer(const Json::Value &v, const std::string &path, int64_t lo, int64_t hi = INT_MAX) const {
@@ -358,7 +602,7 @@ private:
     // only_keys for an element: its own keys, "id", and "grow" inside a row
     // or column.
     template <typename Keys>
-    void element_keys(const Json::Value &object, const std::string &path, const Keys &keys) const {
+    void element_keys(const Json::Value &object, const std::string &path, const Keys &keys) {
         std::vector<const char *> all(std::begin(keys), std::end(keys));
         all.push_back("id");
         if (flow_ != nullptr) all.push_back("grow");
@@ -395,9 +639,12 @@ private:
         const std::string s = v.asString();
         velto_color c;
         if (hex_colour(s, c)) return c;
-        for (const velto::ThemeKey &n : velto::kThemeKeys)
-            if (s == n.key) return names.*n.field;
-        fail(v, path, kExpectColour);
+        const char *keys[9];
+        for (int i = 0; i < 9; ++i) {
+            keys[i] = velto::kThemeKeys[i].key;
+            if (s == keys[i]) return names.*velto::kThemeKeys[i].field;
+        }
+        fail(v, path, kExpectColour + (s.empty() || s[0] == '#' ? "" : suggestion(s, keys)));
     }
 
     velto_color colour_of(const Json::Value &object, const std::string &path, const char *key) const {
@@ -416,7 +663,7 @@ private:
         if (v == nullptr) return static_cast<E>(0);
         for (std::size_t i = 0; i < N; ++i)
             if (v->isString() && v->asString() == names[i]) return static_cast<E>(i);
-        fail(*v, path, expect);
+        fail(*v, path, expect + (v->isString() ? suggestion(v->asString(), names) : ""));
     }
 
     // ---- the parts ----
@@ -442,22 +689,31 @@ private:
     std::shared_ptr<const std::string> bitmap(const Json::Value &v, const std::string &path);
 };
 
+// Each top-level key is read on its own, so that a fault in one leaves the
+// others to be read.
 void Reader::read_document(const Json::Value &root) {
-    expect_object(root, "");
+    if (!attempt([&] { expect_object(root, ""); })) return;
     static constexpr const char *kKeys[] = {"$schema", "width", "height", "theme", "background", "elements"};
-    only_keys(root, "", kKeys);
-    if (const Json::Value *schema = find(root, "$schema")) text(*schema, "$schema");
-    scene_.width = integer(need(root, "", "width"), "width", 1, 65535);
-    const Json::Value &height = need(root, "", "height");
-    scene_.height = integer(height, "height", 1, 65535);
-    if (int64_t{scene_.width} * scene_.height > (int64_t{1} << 28))
-        fail(height, "height", "expected at most 2^28 pixels in all (width x height)");
-    read_theme(find(root, "theme"));
-    const Json::Value *background = find(root, "background");
-    scene_.background = background ? colour(*background, "background", scene_.theme) : scene_.theme.background;
+    attempt([&] { only_keys(root, "", kKeys); });
+    attempt([&] {
+        if (const Json::Value *schema = find(root, "$schema")) text(*schema, "$schema");
+    });
+    attempt([&] { scene_.width = integer(need(root, "", "width"), "width", 1, 65535); });
+    attempt([&] {
+        const Json::Value &height = need(root, "", "height");
+        scene_.height = integer(height, "height", 1, 65535);
+        if (int64_t{scene_.width} * scene_.height > (int64_t{1} << 28))
+            fail(height, "height", "expected at most 2^28 pixels in all (width x height)");
+    });
+    attempt([&] { read_theme(find(root, "theme")); });
+    attempt([&] {
+        const Json::Value *background = find(root, "background");
+        scene_.background = background ? colour(*background, "background", scene_.theme) : scene_.theme.background;
+    });
     std::vector<Named> names;
     names_ = &names;
-    read_elements(need(root, "", "elements"), "elements", 0, scene_.elements);
+    scene_names_ = &names;
+    attempt([&] { read_elements(need(root, "", "elements"), "elements", 0, scene_.elements); });
     for (Named &n : names) {
         if (n.frame) n.box = velto::scene::Rect64{0, 0, scene_.width, scene_.height};
         scene_.boxes.emplace(std::move(n.id), n.box);
@@ -475,7 +731,10 @@ void Reader::read_theme(const Json::Value *v) {
     auto palette = [&](const Json::Value &name, const std::string &path) {
         if (name.isString() && name.asString() == "dark") return velto_theme_default(&theme);
         if (name.isString() && name.asString() == "light") return velto_theme_light(&theme);
-        fail(name, path, path == "theme" ? expect : "expected \"dark\" or \"light\"");
+        static constexpr const char *kPalettes[] = {"dark", "light"};
+        fail(name, path,
+             (path == "theme" ? expect : "expected \"dark\" or \"light\"") +
+                 (name.isString() ? suggestion(name.asString(), kPalettes) : ""));
     };
     if (!v->isObject()) return palette(*v, "theme");
     static constexpr const char *kKeys[] = {"base", "resource", "file", "colors"};
@@ -514,8 +773,10 @@ void Reader::read_elements(const Json::Value &v, const std::string &path, int de
     out.reserve(v.size());
     for (Json::ArrayIndex i = 0; i < v.size(); ++i) {
         Item item;
-        read_element(v[i], item_path(path, i), depth, item);
-        emit(item, out);
+        attempt([&] {
+            read_element(v[i], item_path(path, i), depth, item);
+            emit(item, out);
+        });
     }
 }
 
@@ -542,7 +803,7 @@ void Reader::read_element(const Json::Value &v, const std::string &path, int dep
         else if (name == "picture") read_picture(v, path, item);
         else if (name == "view") read_view(v, path, depth, item);
         else if (name == "row" || name == "column") read_flow(v, path, depth, name == "row", item);
-        else fail(*type, type_path, "unknown type " + shown(name));
+        else fail(*type, type_path, "unknown type " + shown(name) + suggestion(name, type_names()));
         if (const Json::Value *id = find(v, "id")) {
             item.id = text(*id, member_path(path, "id"));
             item.has_id = true;
@@ -583,7 +844,9 @@ void Reader::read_text(const Json::Value &v, const std::string &path, Item &item
     element_keys(v, path, kKeys);
     Element &e = item.element;
     e.step = Step::Text;
-    e.text = text(need(v, path, "text"), member_path(path, "text"));
+    const Json::Value &given = need(v, path, "text");
+    e.text = text(given, member_path(path, "text"));
+    check_glyphs(given, member_path(path, "text"), e.text);
     e.a[0] = place(v, path, "x");
     e.a[1] = place(v, path, "y");
     e.color = colour_of(v, path, "color");
@@ -593,9 +856,14 @@ void Reader::read_text(const Json::Value &v, const std::string &path, Item &item
     item.w.size = cells > 0 ? (6 * cells - 1) * e.a[2] : 0;
     item.h.size = 7 * int64_t{e.a[2]};
 }
+
 std::string Reader::icon_name(const Json::Value &v, const std::string &path) const {
     std::string name = text(v, path);
-    if (!velto_icon_exists(name.c_str())) fail(v, path, "unknown icon " + shown(name));
+    if (!velto_icon_exists(name.c_str())) {
+        int count = 0;
+        const char **names = velto_icon_list(&count);
+        fail(v, path, "unknown icon " + shown(name) + suggestion(name, std::vector<const char *>(names, names + count)));
+    }
     return name;
 }
 
@@ -718,18 +986,20 @@ void Reader::read_view(const Json::Value &v, const std::string &path, int depth,
     e.a[1] = place(v, path, "y");
     e.a[2] = side(v, path, "w", item.w);
     e.a[3] = side(v, path, "h", item.h);
-    const char *const flow = std::exchange(flow_, nullptr);
-    std::vector<Named> *const names = std::exchange(names_, &item.inner);
+    const Restore<const char *> flow{flow_, std::exchange(flow_, nullptr)};
+    const Restore<std::vector<Named> *> names{names_, std::exchange(names_, &item.inner)};
     read_elements(need(v, path, "elements"), member_path(path, "elements"), depth + 1, e.elements);
-    flow_ = flow;
-    names_ = names;
 }
 
 void Reader::read_widget(const Json::Value &v, const std::string &path, const Json::Value &kind, Item &item) {
     const std::string kind_path = member_path(path, "widget");
     const std::string name = text(kind, kind_path);
     const velto::widgets::Kind *row = velto::widgets::find_kind(velto_widget_kind_from_name(name.c_str()));
-    if (row == nullptr) fail(kind, kind_path, "unknown widget kind " + shown(name));
+    if (row == nullptr) {
+        std::vector<const char *> kinds;
+        for (const velto::widgets::Kind &k : velto::widgets::kKinds) kinds.push_back(k.name);
+        fail(kind, kind_path, "unknown widget kind " + shown(name) + suggestion(name, kinds));
+    }
     static_assert(velto::widgets::kMaxParams <= Widget::kMaxArgs, "a scene widget holds every parameter");
 
     const char *keys[1 + velto::widgets::kMaxParams + 7] = {"widget"};
@@ -752,7 +1022,10 @@ void Reader::read_widget(const Json::Value &v, const std::string &path, const Js
         velto_widget_arg &a = w.args[i];
         switch (row->params[i].role) {
         case Role::Text:
-            if (given) w.texts[i] = text(*given, at);
+            if (given) {
+                w.texts[i] = text(*given, at);
+                check_glyphs(*given, at, w.texts[i]);
+            }
             w.has_text[i] = given != nullptr;
             break;
         case Role::IconName:
@@ -780,7 +1053,10 @@ void Reader::read_widget(const Json::Value &v, const std::string &path, const Js
             item.w.given = item.h.given = true;
             break;
         case Role::Flag: a.i = given ? boolean(*given, at) : 0; break;
-        case Role::Value: a.d = given ? number(*given, at) : 0; break;
+        case Role::Value:
+            a.d = given ? number(*given, at) : 0;
+            if (given) check_value(*given, at, a.d);
+            break;
         case Role::Amount: a.i = given ? integer(*given, at, INT_MIN) : 0; break;
         }
     }
@@ -810,6 +1086,7 @@ void Reader::read_widget(const Json::Value &v, const std::string &path, const Js
     if (const Json::Value *value = find(v, "value"); value && !ctor_value) {
         w.has_value = true;
         w.state_value = number(*value, member_path(path, "value"));
+        check_value(*value, member_path(path, "value"), w.state_value);
     }
     if (const Json::Value *amount = find(v, "amount"); amount && !ctor_amount) {
         w.has_amount = true;
@@ -868,11 +1145,17 @@ void Reader::read_flow(const Json::Value &v, const std::string &path, int depth,
     const std::string elements_path = member_path(path, "elements");
     const Json::Value &elements = need(v, path, "elements");
     count_elements(elements, elements_path);
-    const char *const outer = std::exchange(flow_, row ? "row" : "column");
     f.items.resize(elements.size());
-    for (Json::ArrayIndex i = 0; i < elements.size(); ++i)
-        read_element(elements[i], item_path(elements_path, i), depth, f.items[i]);
-    flow_ = outer;
+    // Every element is read for its faults; one that has any leaves the row
+    // unread, as its layout would be wrong.
+    bool whole = true;
+    {
+        const Restore<const char *> outer{flow_, std::exchange(flow_, row ? "row" : "column")};
+        for (Json::ArrayIndex i = 0; i < elements.size(); ++i)
+            whole = attempt([&] { read_element(elements[i], item_path(elements_path, i), depth, f.items[i]); }) &&
+                    whole;
+    }
+    if (!whole) throw Skipped{};
 
     // A w or h left out must be given by the layout: grow on the main axis,
     // stretch on the cross axis. A row or column has a natural size instead.
@@ -880,13 +1163,17 @@ void Reader::read_flow(const Json::Value &v, const std::string &path, int depth,
     for (const Item &c : f.items) {
         if (c.flow) continue;
         const Side &main = row ? c.w : c.h, &cross = row ? c.h : c.w;
-        if (main.takes && !main.given && c.grow == 0)
-            fail(*c.at, member_path(c.path, main_key),
-                 std::string("missing (or \"grow\" for a share of the ") + flow_name(row) + ")");
-        if (cross.takes && !cross.given && f.align != Align::Stretch)
-            fail(*c.at, member_path(c.path, cross_key),
-                 std::string("missing (or \"align\": \"stretch\" on the ") + flow_name(row) + ")");
+        whole = attempt([&] {
+                    if (main.takes && !main.given && c.grow == 0)
+                        fail(*c.at, member_path(c.path, main_key),
+                             std::string("missing (or \"grow\" for a share of the ") + flow_name(row) + ")");
+                    if (cross.takes && !cross.given && f.align != Align::Stretch)
+                        fail(*c.at, member_path(c.path, cross_key),
+                             std::string("missing (or \"align\": \"stretch\" on the ") + flow_name(row) + ")");
+                }) &&
+                whole;
     }
+    if (!whole) throw Skipped{};
     // The natural size: the elements end to end with the gaps between them,
     // the thickest across, and the padding around.
     int64_t along = 0, across = 0;
@@ -962,6 +1249,13 @@ void Reader::emit_placed(Item &item, const velto::scene::Rect64 &box, std::vecto
                          std::vector<Named> &names) {
     if (item.has_id) names.push_back(Named{item.id, box, false});
     if (item.flow) return lay_out(*item.flow, item, box, out, names);
+    // In scene coordinates, a box of pixels that all lie off the canvas.
+    if (&names == scene_names_ && box.w > 0 && box.h > 0 &&
+        (box.x >= scene_.width || box.y >= scene_.height || box.x + box.w <= 0 || box.y + box.h <= 0))
+        warn(*item.at, item.path,
+             "wholly outside the " + std::to_string(scene_.width) + " x " + std::to_string(scene_.height) +
+                 " canvas (its box: " + std::to_string(box.w) + " x " + std::to_string(box.h) + " at " +
+                 std::to_string(box.x) + ", " + std::to_string(box.y) + ")");
     const Element &e = item.element;
     if (e.step == Step::View) {
         for (Named &n : item.inner) {
@@ -1121,6 +1415,16 @@ void Reader::set_box(Item &item, const velto::scene::Rect64 &box) {
 namespace velto {
 namespace scene {
 
+// The messages in document order, one a line, and a last line when more
+// were found than kept.
+static std::string lines(std::vector<Fault> &found, bool more, const char *what) {
+    std::stable_sort(found.begin(), found.end(), [](const Fault &a, const Fault &b) { return a.offset < b.offset; });
+    std::string out;
+    for (const Fault &f : found) out += (out.empty() ? "" : "\n") + f.message;
+    if (more) out += "\nmore than " + std::to_string(kMaxFaults) + " " + what + ": the rest are left out";
+    return out;
+}
+
 const char kTooLong[] = "1:1 scene: more than 16 MiB (16777216 bytes) of text";
 
 uint64_t picture_files_read() { return files_read.load(); }
@@ -1147,7 +1451,7 @@ bool parse_json(std::string_view &text, const char *document, Json::Value &root,
     std::string errors;
     try {
         if (!parser->parse(text.data(), text.data() + text.size(), &root, &errors)) {
-            error = syntax_fault(errors, document);
+            error = syntax_fault(text, errors, document);
             return false;
         }
     } catch (const Json::RuntimeError &) {
@@ -1169,12 +1473,16 @@ std::unique_ptr<velto_scene> read_scene(std::string_view text, const std::string
     Json::Value root;
     if (!parse_json(text, "scene", root, error)) return nullptr;
     auto scene = std::make_unique<velto_scene>();
+    Reader reader(text, folder, *scene);
     try {
-        Reader(text, folder, *scene).read_document(root);
-    } catch (const Fault &fault) {
-        error = fault.message;
+        reader.read_document(root);
+    } catch (const Full &) {
+    }
+    if (!reader.faults.empty()) {
+        error = lines(reader.faults, reader.more_faults, "faults");
         return nullptr;
     }
+    scene->warnings = lines(reader.warnings, reader.more_warnings, "warnings");
     scene->cost = paint_cost(*scene);
     return scene;
 }

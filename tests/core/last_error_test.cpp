@@ -149,13 +149,13 @@ TEST(LastError, ThreadsFailingAtOnceEachReadTheirOwnReason) {
 }
 
 TEST(LastError, LongReasonsAreCutAndErrnoIsKept) {
-    const std::string name(5000, 'n');
+    const std::string name(10000, 'n');
     vt::Canvas c = vt::make_canvas(2, 2);
     errno = EDOM;
     EXPECT_EQ(velto_draw_icon(c.get(), name.c_str(), 0, 0, 1, vt::kInk), -1);
     EXPECT_EQ(errno, EDOM);
     const std::string reason = velto_last_error();
-    EXPECT_EQ(reason.size(), 1023u);
+    EXPECT_EQ(reason.size(), 8191u);
     EXPECT_EQ(reason.rfind("velto_draw_icon: no built-in icon is named 'nnn", 0), 0u);
 }
 

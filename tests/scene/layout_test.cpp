@@ -399,7 +399,7 @@ TEST(SceneLayout, FaultsNameTheValueAndWhy) {
         {"grow 0", R"({"type": "row", "x": 0, "y": 0, "elements": [{"widget": "button", "h": 9, "grow": 0}]})",
          "1:124 elements[0].elements[0].grow: expected an integer from 1 to 2147483647"},
         {"grow outside a row", R"({"type": "fill_rect", "x": 0, "y": 0, "w": 4, "h": 4, "grow": 1, "color": "text"})",
-         R"(1:104 elements[0]: unknown key "grow")"},
+         R"(1:104 elements[0]: unknown key "grow" (valid here: type, color, x, y, w, h, id))"},
         {"a bad align name", R"({"type": "row", "x": 0, "y": 0, "align": "middle", "elements": []})",
          R"(1:83 elements[0].align: expected "start", "center", "end" or "stretch")"},
         {"a bad justify name", R"({"type": "row", "x": 0, "y": 0, "justify": "around", "elements": []})",
