@@ -172,7 +172,13 @@ bool parse_arguments(int argc, char **argv, const std::vector<OptionRule> &rules
 }
 
 int fail(const char *command, const std::string &message) {
-    std::fprintf(stderr, "velto %s: %s\n", command, message.c_str());
+    // A message of several lines (a scene's faults) has the prefix on each.
+    std::string::size_type from = 0;
+    do {
+        const std::string::size_type end = std::min(message.find('\n', from), message.size());
+        std::fprintf(stderr, "velto %s: %.*s\n", command, static_cast<int>(end - from), message.c_str() + from);
+        from = end + 1;
+    } while (from < message.size());
     return kFailure;
 }
 

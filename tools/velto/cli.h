@@ -48,7 +48,8 @@ bool wants_help(int argc, char **argv);
 // option given twice.
 bool parse_arguments(int argc, char **argv, const std::vector<OptionRule> &rules, Arguments *out, std::string *error);
 
-// Prints "velto COMMAND: message" on standard error and returns kFailure.
+// Prints "velto COMMAND: message" on standard error, a line of it each,
+// and returns kFailure.
 int fail(const char *command, const std::string &message);
 // fail, then a line that points to the command's help.
 int usage_error(const char *command, const std::string &message);

@@ -54,6 +54,7 @@ const char kHelp[] =
     "      --format FORMAT  png or bmp: the format of the pictures in a folder (default: png)\n"
     "      --events SCRIPT  first play the event script SCRIPT on the (one) scene\n"
     "      --frames DIR     with --events: the picture after each step, DIR/NNNN.png\n"
+    "      --strict         make warnings errors: such a scene leaves no picture\n"
     "      --resources DIR  the resource root, whose folders Icons and UI hold the pictures\n"
     "                       and themes that scenes name by resource (default:\n"
     "                       $VELTOSDK_PATH/Resources, else ./Resources)\n"
@@ -62,13 +63,18 @@ const char kHelp[] =
     "A BMP has 32 bits per pixel and keeps alpha. While standard error is a\n"
     "terminal it shows a progress bar; otherwise nothing but errors is printed.\n"
     "An error in a scene is told with its file, line and column\n"
-    "(\"screen.json:3:17 elements[2].w: expected an integer\"); such a scene leaves\n"
-    "no picture, and the other scenes are still rendered.\n"
+    "(\"screen.json:3:17 elements[2].w: expected an integer\"), every error of the\n"
+    "scene (up to 20) a line each; such a scene leaves no picture, and the other\n"
+    "scenes are still rendered. What does not stop a render is told the same way\n"
+    "after \"warning: \" (an element wholly outside the canvas, a character the\n"
+    "built-in font has no glyph for, a value the widget clamps), and the picture\n"
+    "is saved.\n"
     "\n"
     "Exit codes:\n"
     "  0  every scene was rendered and saved\n"
     "  2  bad arguments (nothing is rendered then), or a scene that did not load,\n"
-    "     render or save, or a script that did not read or play\n"
+    "     render or save (with --strict: or had a warning), or a script that did\n"
+    "     not read or play\n"
     "\n"
     "Examples:\n"
     "  velto render screen.json -o screen.png\n"
@@ -124,6 +130,14 @@ public:
         draw();
     }
 
+    // Lines that are no error (warnings), each ending in a newline.
+    void note(const std::string &lines) {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (bar_) std::fputs("\r\033[K", stderr);
+        std::fputs(lines.c_str(), stderr);
+        draw();
+    }
+
     void step() {
         std::lock_guard<std::mutex> hold(lock_);
         ++done_;
@@ -146,14 +160,38 @@ private:
     bool bar_;
 };
 
+// The scene's warnings, each line as "warning: LINE" for note to print; with
+// strict, faults instead: false with them in *error.
+template <typename Note>
+bool heed_warnings(const velto_scene *scene, bool strict, Note &&note, std::string *error) {
+    const std::string warnings = velto_scene_warnings(scene);
+    if (warnings.empty()) return true;
+    if (strict) {
+        *error = warnings;
+        return false;
+    }
+    std::string lines;
+    for (std::string::size_type from = 0; from < warnings.size();) {
+        const std::string::size_type end = std::min(warnings.find('\n', from), warnings.size());
+        lines += "warning: " + warnings.substr(from, end - from) + "\n";
+        from = end + 1;
+    }
+    note(lines);
+    return true;
+}
+
 // Loads, renders and saves one scene, within budget pixels (nullptr: the
-// kit's default); false with *error (the kit's reason) when a step fails.
-bool render_one(const Job &job, cli::Format format, const uint64_t *budget, std::string *error) {
+// kit's default), its warnings told on progress (faults with strict); false
+// with *error (the kit's reason) when a step fails.
+bool render_one(const Job &job, cli::Format format, const uint64_t *budget, bool strict, Progress *progress,
+                std::string *error) {
     Scene scene(velto_scene_load(job.scene.c_str()));
     if (scene == nullptr) {
         *error = velto_last_error();
         return false;
     }
+    if (!heed_warnings(scene.get(), strict, [&](const std::string &lines) { progress->note(lines); }, error))
+        return false;
     if (budget != nullptr) velto_scene_set_budget(scene.get(), *budget);
     cli::Canvas picture(velto_scene_render(scene.get()));
     if (picture == nullptr) {
@@ -180,6 +218,7 @@ struct Play {
     cli::Format format = cli::Format::png;
     const std::string *frames = nullptr;  // --frames, or nullptr
     const uint64_t *budget = nullptr;
+    bool strict = false;
 };
 
 // Repaints what the screen changed and saves the canvas; false with *error.
@@ -236,6 +275,9 @@ bool play_one(const Play &play, std::string *error) {
         *error = velto_last_error();
         return false;
     }
+    if (!heed_warnings(scene.get(), play.strict, [](const std::string &lines) { std::fputs(lines.c_str(), stderr); },
+                       error))
+        return false;
     if (play.budget != nullptr) velto_scene_set_budget(scene.get(), *play.budget);
     cli::Canvas canvas(velto_canvas_create(velto_scene_width(scene.get()), velto_scene_height(scene.get())));
     Screen screen(canvas ? velto_scene_screen(scene.get(), canvas.get()) : nullptr);
@@ -254,7 +296,7 @@ bool play_one(const Play &play, std::string *error) {
 
 // Renders the jobs on threads threads (this one among them), each taking the next job not yet taken; false when
 // any failed.
-bool run_jobs(const std::vector<Job> &jobs, cli::Format format, const uint64_t *budget, int threads,
+bool run_jobs(const std::vector<Job> &jobs, cli::Format format, const uint64_t *budget, bool strict, int threads,
               Progress *progress) {
     std::atomic<size_t> next{0};
     std::atomic<bool> all{true};
@@ -263,7 +305,7 @@ bool run_jobs(const std::vector<Job> &jobs, cli::Format format, const uint64_t *
             std::string error;
             bool ok = false;
             try {
-                ok = render_one(jobs[i], format, budget, &error);
+                ok = render_one(jobs[i], format, budget, strict, progress, &error);
             } catch (const std::exception &e) {
                 error = jobs[i].scene + ": " + e.what();
             }
@@ -374,6 +416,7 @@ int play_main(const Arguments &args) {
         (jobs_option != nullptr && !parse_int("--jobs", *jobs_option, 1, kMaxJobs, &threads, &error)))
         return usage_error("render", error);
     if (budget_option != nullptr) play.budget = &budget;
+    play.strict = args.has("strict");
     if (!use_resources(args.value("resources"), &error)) return usage_error("render", error);
     return play_one(play, &error) ? kSuccess : fail("render", error);
 }
@@ -387,7 +430,7 @@ int render_main(int argc, char **argv) {
     }
     const std::vector<OptionRule> rules = {{"output", 'o', true}, {"jobs", 'j', true},    {"budget", 0, true},
                                            {"format", 0, true},   {"resources", 0, true}, {"events", 0, true},
-                                           {"frames", 0, true}};
+                                           {"frames", 0, true},   {"strict", 0, false}};
     Arguments args;
     Output output;
     std::vector<Job> jobs;
@@ -409,7 +452,8 @@ int render_main(int argc, char **argv) {
     if (!use_resources(args.value("resources"), &error)) return usage_error("render", error);
     if (!prepare_output(output, &error)) return fail("render", error);
     Progress progress(jobs.size(), isatty(STDERR_FILENO) == 1);
-    return run_jobs(jobs, output.format, budget_option != nullptr ? &budget : nullptr, threads_for(threads), &progress)
+    return run_jobs(jobs, output.format, budget_option != nullptr ? &budget : nullptr, args.has("strict"),
+                    threads_for(threads), &progress)
                ? kSuccess
                : kFailure;
 }
