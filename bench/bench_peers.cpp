@@ -27,6 +27,9 @@
 #if BENCH_HAVE_CAIRO
 #include <cairo.h>
 #endif
+#if BENCH_HAVE_CAIRO && BENCH_HAVE_CAIRO_FT
+#include <cairo-ft.h>
+#endif
 #if BENCH_HAVE_PIXMAN
 #include <pixman.h>
 #endif
@@ -51,6 +54,9 @@
 #endif
 #if BENCH_HAVE_SDL2_IMAGE
 #include <SDL_image.h>
+#endif
+#if BENCH_HAVE_SDL2_TTF
+#include <SDL_ttf.h>
 #endif
 #if BENCH_HAVE_SPNG
 #include <spng.h>
@@ -330,6 +336,36 @@ void register_cairo() {
         }
         done();
     });
+#if BENCH_HAVE_CAIRO_FT
+    // font_text: a FreeType face of the same PCF file at its 13-pixel strike,
+    // no antialiasing or hinting, drawn with OVER (opaque colours: the set
+    // bits are written, the rest kept) from the baseline.
+    static FT_Library ft = nullptr;
+    static FT_Face face = nullptr;
+    if (FT_Init_FreeType(&ft) != 0 || FT_New_Face(ft, kFixedFont, 0, &face) != 0) {
+        std::fprintf(stderr, "font_text/cairo left out: FreeType cannot open %s\n", kFixedFont);
+        return;
+    }
+    static cairo_font_face_t *font = cairo_ft_font_face_create_for_ft_face(face, 0);
+    cairo_font_options_t *options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    cairo_set_font_face(cr, font);
+    cairo_set_font_size(cr, 13);
+    add("font_text", "cairo", [done] {
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        for (const Text &t : texts()) {
+            cairo_set_source(cr, pal[t.color]);
+            cairo_move_to(cr, t.x, t.y + kFixedAscent);
+            cairo_show_text(cr, t.s);
+        }
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        done();
+    });
+#endif
 }
 #endif
 
@@ -637,6 +673,33 @@ void register_sdl2() {
 }
 #endif
 
+// ---- SDL2_ttf onto the same surface ---------------------------------------------
+// font_text: the PCF file opened through SDL2_ttf's FreeType at its 13-pixel
+// strike; each text rendered solid (an 8-bit surface whose clear pixels are
+// its colour key) and blitted with its top-left at the text's corner.
+#if BENCH_HAVE_SDL2 && BENCH_HAVE_SDL2_TTF
+void register_sdl2_ttf() {
+    static SDL_Surface *s = sdl_surface();
+    if (TTF_Init() != 0) fail(TTF_GetError());
+    static TTF_Font *font = TTF_OpenFont(kFixedFont, 13);
+    if (font == nullptr) {
+        std::fprintf(stderr, "font_text/sdl2_ttf left out: %s\n", TTF_GetError());
+        return;
+    }
+    readbacks()["sdl2_ttf"] = readbacks().at("sdl2");
+    add("font_text", "sdl2_ttf", [] {
+        for (const Text &t : texts()) {
+            const Rgba c = palette()[t.color];
+            SDL_Surface *text = TTF_RenderUTF8_Solid(font, t.s, SDL_Color{c.r, c.g, c.b, c.a});
+            if (text == nullptr) fail(TTF_GetError());
+            SDL_Rect to{t.x, t.y, text->w, text->h};
+            if (SDL_BlitSurface(text, nullptr, s, &to) != 0) fail(SDL_GetError());
+            SDL_FreeSurface(text);
+        }
+    });
+}
+#endif
+
 // ---- SDL2_gfx on the same software renderer -----------------------------------
 // Its colours are four bytes r, g, b, a in memory, read through a Uint32.
 #if BENCH_HAVE_SDL2 && BENCH_HAVE_SDL2_GFX
@@ -893,6 +956,9 @@ int main(int argc, char **argv) {
 #endif
 #if BENCH_HAVE_SDL2 && BENCH_HAVE_SDL2_GFX
     register_sdl2_gfx();
+#endif
+#if BENCH_HAVE_SDL2 && BENCH_HAVE_SDL2_TTF
+    register_sdl2_ttf();
 #endif
 #if BENCH_HAVE_STB
     register_stb();

@@ -18,12 +18,12 @@ Usage: make_table.py FILE.json [FILE.json ...]
 import json
 import sys
 
-PEERS = ["gd", "cairo", "pixman", "agg", "sdl2", "sdl2_gfx", "stb", "libpng", "spng", "sdl2_image"]
+PEERS = ["gd", "cairo", "pixman", "agg", "sdl2", "sdl2_gfx", "sdl2_ttf", "stb", "libpng", "spng", "sdl2_image"]
 
 # Table order; the rows after the first block are the scaling checks.
 WORKLOADS = [
     "clear", "fill", "rects_filled", "rects_outline", "lines", "discs", "circles",
-    "triangles_small", "triangles_large", "text", "bmp_save24", "bmp_save32", "bmp_load24",
+    "triangles_small", "triangles_large", "text", "font_text", "bmp_save24", "bmp_save32", "bmp_load24",
     "icons24", "icons64", "widgets",
     "triangles_w64", "triangles_w8192", "line_across", "line_far", "line_across_slanted", "line_far_slanted",
     "circle_far", "disc_far",
@@ -33,7 +33,7 @@ WORKLOADS = [
 ]
 THREADS = 8
 PRIMITIVES = {"rects_filled", "rects_outline", "lines", "discs", "circles",
-              "triangles_small", "triangles_large", "text"}
+              "triangles_small", "triangles_large", "text", "font_text"}
 FAR = {"line_far", "line_far_slanted", "circle_far", "disc_far"}
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
@@ -94,6 +94,7 @@ TARGETS = {
     "discs": ("limit", 1.2), "circles": ("peer", 1.0),
     "triangles_small": ("limit", 1.2),
     "triangles_large": ("peer", 1.0), "text": ("peer", 1.0),  # hold
+    "font_text": ("peer", 0.5),
     "bmp_save24": ("limit", 1.05), "bmp_save32": ("limit", 1.05), "bmp_load24": ("peer", 1.0),
     "blit_full": ("limit", 1.1), "blit_sprites": ("limit", 1.1), "compare": ("limit", 1.2),
     "png_load_photo": ("peer", 1.0), "png_load_ui": ("peer", 1.0),

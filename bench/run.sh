@@ -45,7 +45,8 @@ done
 # ---- packages -------------------------------------------------------------------
 packages=(cmake make g++ pkg-config python3 libbenchmark-dev libjsoncpp-dev
           libgd-dev libcairo2-dev libpixman-1-dev libagg-dev libsdl2-dev libsdl2-gfx-dev libstb-dev
-          libpng-dev libspng-dev libsdl2-image-dev libdeflate-dev)
+          libpng-dev libspng-dev libsdl2-image-dev libdeflate-dev libfreetype-dev libfontconfig-dev
+          libsdl2-ttf-dev xfonts-base)
 [ "$callgrind" = 1 ] && packages+=(valgrind)
 missing=()
 for p in "${packages[@]}"; do

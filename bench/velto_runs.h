@@ -81,6 +81,21 @@ inline void run_texts() {
     velto_canvas *c = screen();
     for (const Text &t : texts()) velto_text_draw(c, t.s, t.x, t.y, vcolor(t.color));
 }
+// Loaded once; a note, and nothing drawn, when the font file is missing.
+inline const velto_font *fixed_font() {
+    static const velto_font *const f = [] {
+        velto_font *p = velto_font_load(kFixedFont);
+        if (p == nullptr) std::fprintf(stderr, "font_text draws nothing: %s\n", velto_last_error());
+        return p;
+    }();
+    return f;
+}
+inline void run_font_texts() {
+    velto_canvas *c = screen();
+    const velto_font *f = fixed_font();
+    if (f == nullptr) return;
+    for (const Text &t : texts()) velto_font_draw(c, f, t.s, t.x, t.y, 1, vcolor(t.color));
+}
 
 inline void run_save24() {
     static const std::string path = save_path("velto", 24);
@@ -269,6 +284,7 @@ inline const std::vector<VeltoRun> &velto_runs() {
         {"triangles_small", run_small_triangles},
         {"triangles_large", run_large_triangles},
         {"text", run_texts},
+        {"font_text", run_font_texts},
         {"bmp_save24", run_save24},
         {"bmp_save32", run_save32},
         {"bmp_load24", run_load},

@@ -216,6 +216,12 @@ inline const std::vector<Text> &texts() {
     return v;
 }
 
+// font_text draws the same texts in misc-fixed 6x13 (xfonts-base), which
+// this library and the peers that take a FreeType font all load from this
+// file: 240 x 13 pixels a text. Without the file the workload draws nothing.
+constexpr const char *kFixedFont = "/usr/share/fonts/X11/misc/6x13.pcf.gz";
+constexpr int kFixedAscent = 11;
+
 // ---- the scaling checks -----------------------------------------------------
 
 // Triangles with every corner in [0, 64) x [0, 64): the same pixels on a
@@ -413,7 +419,8 @@ inline const std::vector<uint8_t> &sheet() {
 // which each peer differs from this library.
 inline bool dumped_workload(const std::string &name) {
     static const char *const kNames[] = {"rects_filled",    "rects_outline",   "lines", "discs", "circles",
-                                         "triangles_small", "triangles_large", "text"};
+                                         "triangles_small", "triangles_large", "text",
+                                         "font_text"};
     for (const char *n : kNames)
         if (name == n) return true;
     return false;

@@ -38,9 +38,11 @@ cmake_dependent_option(VELTO_LIBDEFLATE
   "Decode the common PNG files with libdeflate, quicker than through libpng alone" ON "VELTO_PNG" OFF)
 option(VELTO_SCENES "Scenes: screens written as JSON (jsoncpp)" ON)
 option(VELTO_FONTS "Fonts: BDF, PCF and OpenType bitmap fonts and rendered outline fonts (FreeType)" ON)
+cmake_dependent_option(VELTO_FONTCONFIG "Fonts found by fontconfig pattern, velto_font_find (fontconfig)" ON
+  "VELTO_FONTS" OFF)
 
-# PNG_FOUND, VELTO_HAVE_LIBDEFLATE, VELTO_HAVE_SCENES and VELTO_HAVE_FONTS tell the rest of the
-# build what the library is made with.
+# PNG_FOUND, VELTO_HAVE_LIBDEFLATE, VELTO_HAVE_SCENES, VELTO_HAVE_FONTS and VELTO_HAVE_FONTCONFIG
+# tell the rest of the build what the library is made with.
 set(PNG_FOUND FALSE)
 if(VELTO_PNG)
   find_package(PNG QUIET)
@@ -63,6 +65,10 @@ velto_require(VELTO_SCENES VELTO_HAVE_SCENES "Scenes (VELTO_SCENES)" "jsoncpp" "
 
 velto_find_target(VELTO_FONTS VELTO_HAVE_FONTS Freetype::Freetype Freetype)
 velto_require(VELTO_FONTS VELTO_HAVE_FONTS "Fonts (VELTO_FONTS)" "FreeType" "libfreetype-dev")
+
+velto_find_target(VELTO_FONTCONFIG VELTO_HAVE_FONTCONFIG Fontconfig::Fontconfig Fontconfig)
+velto_require(VELTO_FONTCONFIG VELTO_HAVE_FONTCONFIG "Fonts by pattern (VELTO_FONTCONFIG)" "fontconfig"
+  "libfontconfig-dev")
 
 # ---- the tools ----------------------------------------------------------------
 cmake_dependent_option(VELTO_VIEWER "velto view: a scene in a window, shown again when its file changes (SDL2)" ON
@@ -181,6 +187,7 @@ add_feature_info(png VELTO_PNG "PNG files: saving, encoding and loading (VELTO_P
 add_feature_info(libdeflate VELTO_LIBDEFLATE
   "the common PNG files decoded with libdeflate, same pixels, quicker (VELTO_LIBDEFLATE)")
 add_feature_info(fonts VELTO_FONTS "bitmap and outline font files, velto_font_load (VELTO_FONTS; FreeType)")
+add_feature_info(fontconfig VELTO_FONTCONFIG "fonts found by fontconfig pattern, velto_font_find (VELTO_FONTCONFIG; fontconfig)")
 add_feature_info(scenes VELTO_SCENES "scenes in JSON, velto render and velto view (VELTO_SCENES; jsoncpp)")
 add_feature_info(tools VELTO_BUILD_EXAMPLES "the velto tool, velto-gallery and the examples in bin/ (VELTO_BUILD_EXAMPLES)")
 add_feature_info(viewer VELTO_VIEWER "velto view, a scene in a window (VELTO_VIEWER; SDL2)")

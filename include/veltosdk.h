@@ -320,6 +320,16 @@ typedef struct velto_font velto_font;
 /** Loads a bitmap font file (BDF, PCF, .pcf.gz, OTB); NULL with the reason for a NULL path, a file that cannot be
  * read, an outline font (it has no bitmap strike), a corrupt file or one over a bound. */
 VELTO_API velto_font *velto_font_load(const char *path);
+/** The font fontconfig matches to pattern ("Fixed:pixelsize=13", "DejaVu Sans-10", as fc-match takes it), loaded
+ * from its file: a bitmap font as velto_font_load loads it, an outline font as velto_font_load_outline renders it at
+ * the match's pixel size rounded to the nearest whole pixel (a half up). A pattern naming neither pixelsize nor size
+ * is given pixelsize 16 before matching. fontconfig's best match is taken, as fc-match gives it: a family it lacks
+ * gives its closest font, and a configuration that leaves bitmap fonts out (as many systems' do) never gives one. The
+ * configuration (FONTCONFIG_FILE, else the system's) is read afresh on each call. NULL
+ * with the reason for a NULL pattern, one fontconfig cannot parse, no font file matched, a match that is not the
+ * first face of its file, or the loader's failure (naming the file); always NULL when the kit was built without
+ * fontconfig (-DVELTO_FONTCONFIG=OFF). */
+VELTO_API velto_font *velto_font_find(const char *pattern);
 /** velto_font_load from size bytes at data (copied; data need not outlive the call); NULL as velto_font_load */
 VELTO_API velto_font *velto_font_load_memory(const void *data, size_t size);
 /** Loads an outline font (TrueType, OpenType) rendered once, at load, to one bit per pixel at pixel_height
@@ -363,10 +373,11 @@ VELTO_API const char *velto_font_info(const velto_font *font);
  * each maximal ill-formed subpart as one U+FFFD. "\n" (or "\r\n") starts the next line, scale * line_height
  * lower, at p = 0; "\t" moves p to the next multiple of 8 advances of the space; other control characters
  * (U+0000..U+001F, U+007F..U+009F) are skipped. A codepoint the font lacks is taken from the first font of its
- * fallback chain that has it, else U+FFFD from the chain, else the font's DEFAULT_CHAR glyph, else a box: the
- * one-pixel outline of a rectangle max(1, max_advance - 1) wide and max(1, ascent) high standing on the baseline,
- * with advance max_advance. Glyphs from fallback fonts stand on the first font's baseline. Nothing if scale < 1;
- * every pixel is clipped. With the built-in font, printable ASCII comes out as velto_text_draw_scaled draws it. */
+ * fallback chain that has it, else U+FFFD from the chain, else the font's DEFAULT_CHAR glyph (a PCF file's default
+ * character, which is 0 when its source named none), else a box: the one-pixel outline of a rectangle
+ * max(1, max_advance - 1) wide and max(1, ascent) high standing on the baseline, with advance max_advance. Glyphs
+ * from fallback fonts stand on the first font's baseline. Nothing if scale < 1; every pixel is clipped. With the
+ * built-in font, printable ASCII comes out as velto_text_draw_scaled draws it. */
 VELTO_API int velto_font_draw(velto_canvas *canvas, const velto_font *font, const char *utf8, int x, int y, int scale,
                               velto_color color);
 /** scale times the largest sum of advances over the lines of utf8 (decoded as velto_font_draw does: the built-in

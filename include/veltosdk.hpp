@@ -707,6 +707,11 @@ public:
     static std::optional<Font> load_outline(std::string_view path, int pixel_height) {
         return adopt(velto_font_load_outline(std::string(path).c_str(), pixel_height));
     }
+    /** The font fontconfig matches to pattern, loaded from its file (velto_font_find); empty on failure, the
+     * reason in last_error. */
+    static std::optional<Font> find(std::string_view pattern) {
+        return adopt(velto_font_find(std::string(pattern).c_str()));
+    }
     /** The built-in 5x7 font (velto_font_builtin). */
     static Font builtin() {
         Font f;

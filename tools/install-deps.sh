@@ -29,7 +29,7 @@ done
 # The build: compilers, CMake with make, pkg-config (libdeflate is found
 # through it) and the libraries of the features on by default.
 packages=(cmake make g++ pkg-config
-          libpng-dev libdeflate-dev libjsoncpp-dev libsdl2-dev libfreetype-dev)
+          libpng-dev libdeflate-dev libjsoncpp-dev libsdl2-dev libfreetype-dev libfontconfig-dev)
 # The tests: GoogleTest, Doxygen (api_docs), and Debian's Python with what
 # the module's tests, the wheel test and the scene schema test import.
 packages+=(libgtest-dev libgmock-dev doxygen xfonts-base xfonts-utils fonts-dejavu-core

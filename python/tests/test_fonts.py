@@ -86,3 +86,55 @@ def test_a_widget_holds_the_font_it_draws_in():
     assert label.bounds == (2, 3, 11, 7)
     with pytest.raises(TypeError):
         label.set_font("6x13")
+
+
+BDF = """STARTFONT 2.1
+FONT -velto-pyfind-medium-r-normal--8-80-75-75-c-40-iso10646-1
+SIZE 8 75 75
+FONTBOUNDINGBOX 3 3 0 0
+STARTPROPERTIES 5
+FAMILY_NAME "Pyfind"
+CHARSET_REGISTRY "ISO10646"
+CHARSET_ENCODING "1"
+FONT_ASCENT 3
+FONT_DESCENT 1
+ENDPROPERTIES
+CHARS 1
+STARTCHAR A
+ENCODING 65
+SWIDTH 500 0
+DWIDTH 4 0
+BBX 3 3 0 0
+BITMAP
+A0
+40
+A0
+ENDCHAR
+ENDFONT
+"""
+
+
+def test_find_loads_the_font_fontconfig_matches(tmp_path, monkeypatch):
+    # fontconfig of the test's own: one folder holding one font, and a cache beside it.
+    (tmp_path / "fonts").mkdir()
+    (tmp_path / "fonts" / "pyfind.bdf").write_text(BDF)
+    conf = tmp_path / "fonts.conf"
+    conf.write_text('<?xml version="1.0"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n'
+                    % (tmp_path / "fonts", tmp_path / "cache"))
+    monkeypatch.setenv("FONTCONFIG_FILE", str(conf))
+    try:
+        found = Font.find("Pyfind:pixelsize=8")
+    except VeltoError as error:
+        if "without fontconfig" in str(error):
+            pytest.skip("the kit was built without fontconfig")
+        raise
+    loaded = Font.load(str(tmp_path / "fonts" / "pyfind.bdf"))
+    assert found.info == loaded.info and found.metrics == loaded.metrics
+    a, b = Canvas(20, 8), Canvas(20, 8)
+    found.draw(a, "AAA", 1, 1, (255, 255, 255))
+    loaded.draw(b, "AAA", 1, 1, (255, 255, 255))
+    assert a.hash() == b.hash()
+    with pytest.raises(VeltoError, match="cannot parse"):
+        Font.find("Pyfind:weight=heavyish")
+    with pytest.raises(TypeError):
+        Font.find(13)

@@ -98,7 +98,7 @@ GOOD = {
     "diff": lambda: Canvas(4, 4), "theme": Theme, "base": Theme, "handle": lambda: None,
     # velto_play_tone refuses these two: no tone is played, whatever the other argument
     "frequency_hz": -1.0, "duration_ms": 0,
-    "pixels": 1000, "color": (1, 2, 3), "pixel_height": 10, "codepoint": 65, "fallback": lambda: Font.builtin(), "font": lambda: Font.builtin(), "builtin": False, "align": "left", "valign": "top", "ellipsis": False,
+    "pixels": 1000, "color": (1, 2, 3), "pixel_height": 10, "pattern": "Fixed", "codepoint": 65, "fallback": lambda: Font.builtin(), "font": lambda: Font.builtin(), "builtin": False, "align": "left", "valign": "top", "ellipsis": False,
 }
 # the good first argument of a method, by class
 SELF = {Canvas: lambda: Canvas(8, 8), Theme: Theme, Scene: _scene, Font: lambda: Font.builtin(),

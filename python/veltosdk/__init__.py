@@ -754,9 +754,9 @@ def _align_flags(align, valign, ellipsis):
 
 
 class Font:
-    """A bitmap font (Font.load, Font.load_memory), an outline font rendered to one bit (Font.load_outline) or
-    the built-in 5x7 font (Font.builtin()). close() ends its use from Python; the font itself is freed when the
-    last font that falls back on it is gone."""
+    """A bitmap font (Font.load, Font.load_memory, Font.find by fontconfig pattern), an outline font rendered to
+    one bit (Font.load_outline) or the built-in 5x7 font (Font.builtin()). close() ends its use from Python; the
+    font itself is freed when the last font that falls back on it is gone."""
 
     _what = "font"
 
@@ -786,6 +786,11 @@ class Font:
         return cls(_c.velto_font_load_outline(_text(path, "Font.load_outline: path"),
                                               _int(pixel_height, "Font.load_outline: pixel_height")),
                    "velto_font_load_outline")
+
+    @classmethod
+    def find(cls, pattern):
+        """The font fontconfig matches to pattern ("Fixed:pixelsize=13"), loaded from its file."""
+        return cls(_c.velto_font_find(_text(pattern, "Font.find: pattern")), "velto_font_find")
 
     @classmethod
     def builtin(cls):

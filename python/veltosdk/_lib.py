@@ -64,6 +64,7 @@ _FUNCTIONS = {
     "velto_font_load": (c_font_p, [ctypes.c_char_p]),
     "velto_font_load_memory": (c_font_p, [ctypes.c_char_p, ctypes.c_size_t]),
     "velto_font_load_outline": (c_font_p, [ctypes.c_char_p, ctypes.c_int]),
+    "velto_font_find": (c_font_p, [ctypes.c_char_p]),
     "velto_font_builtin": (c_font_p, []),
     "velto_font_destroy": (None, [c_font_p]),
     "velto_font_set_fallback": (ctypes.c_int, [c_font_p, c_font_p]),

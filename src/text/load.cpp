@@ -96,11 +96,53 @@ std::string copy_glyphs(FT_Face face, FT_Int32 load_flags, velto_font &font) {
     return "";
 }
 
+// Reads count bytes at offset of the face's file as FreeType holds it (a
+// gzip-compressed PCF file decompressed); false past its end.
+bool stream_bytes(FT_Face face, unsigned long offset, unsigned char *out, unsigned long count) {
+    const FT_Stream stream = face->stream;
+    if (stream == nullptr || offset > stream->size || count > stream->size - offset) return false;
+    if (stream->read != nullptr) return stream->read(stream, offset, out, count) == count;
+    if (stream->base == nullptr) return false;
+    std::memcpy(out, stream->base + offset, count);
+    return true;
+}
+
+// A PCF file's default character: bdftopcf moves DEFAULT_CHAR out of the
+// properties into the defaultChar field of the encoding table, and FreeType
+// tells neither (it copies that glyph to glyph index 0, or the font's first
+// glyph when there is none, so index 0 cannot say which). The table is read
+// here: a little-endian table of contents of (type, format, size, offset)
+// entries, the encoding table's type 1 << 5; in the table, after its
+// format, five 16-bit fields in the byte order its format names, the fifth
+// the default character. bdftopcf writes 0 there when the BDF file names
+// none, so such a PCF file with a glyph at U+0000 takes that one, as the X
+// server draws it.
+bool pcf_default_char(FT_Face face, long &value) {
+    const auto le32 = [](const unsigned char *b) {
+        return static_cast<unsigned long>(b[0]) | static_cast<unsigned long>(b[1]) << 8 |
+               static_cast<unsigned long>(b[2]) << 16 | static_cast<unsigned long>(b[3]) << 24;
+    };
+    unsigned char head[8];
+    if (!stream_bytes(face, 0, head, 8) || std::memcmp(head, "\1fcp", 4) != 0) return false;
+    const unsigned long tables = le32(head + 4);
+    if (tables > 1024) return false;
+    for (unsigned long t = 0; t < tables; ++t) {
+        unsigned char entry[16];
+        if (!stream_bytes(face, 8 + 16 * t, entry, 16)) return false;
+        if (le32(entry) != 1u << 5) continue;
+        unsigned char table[14];
+        if (!stream_bytes(face, le32(entry + 12), table, 14)) return false;
+        const bool msb_first = (le32(table) & 1u << 2) != 0;
+        value = msb_first ? table[12] << 8 | table[13] : table[13] << 8 | table[12];
+        return true;
+    }
+    return false;
+}
+
 // The metrics: from FONT_ASCENT and FONT_DESCENT where the file has them,
 // else from the glyphs' bounding box; "" or the reason they are refused. The
-// default glyph is DEFAULT_CHAR's where the file has that property (a PCF
-// file's default character, in its encoding table, is not one FreeType
-// tells).
+// default glyph is DEFAULT_CHAR's where the file has that property, or the
+// default character of a PCF file's encoding table.
 std::string set_metrics(FT_Face face, velto_font &font) {
     long ascent = 0, descent = 0;
     const bool has_ascent = bdf_integer(face, "FONT_ASCENT", ascent);
@@ -120,7 +162,7 @@ std::string set_metrics(FT_Face face, velto_font &font) {
     font.ascent = static_cast<int>(ascent);
     font.descent = static_cast<int>(descent);
     long def = 0;
-    if (bdf_integer(face, "DEFAULT_CHAR", def) && in_range(def, 0, 0x10FFFF))
+    if ((bdf_integer(face, "DEFAULT_CHAR", def) || (pcf && pcf_default_char(face, def))) && in_range(def, 0, 0x10FFFF))
         if (const Glyph *g = find(&font, static_cast<uint32_t>(def)))
             font.default_glyph = static_cast<int32_t>(g - font.glyphs.data());
     make_box(font);

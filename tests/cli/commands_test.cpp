@@ -3,6 +3,7 @@
 // their pixels compared with the same drawing done here through the C calls.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
 #include <optional>
 #include <random>
@@ -51,7 +52,7 @@ TEST(CliHelp, EveryCommandTellsItsUsageOptionsExitCodesAndAnExample) {
         {{"diff", "--help"}, {"A B", "-o, --output", "#rrggbbaa", "different sizes"}},
         {{"gallery", "--help"}, {"[FOLDER]", "velto-gallery"}},
         {{"view", "--help"}, {"SCENE"}},
-        {{"font", "--help"}, {"info FILE", "sheet FILE", "bake OUTLINE", "--columns", "--scale", "--size", "U+XXXX"}},
+        {{"font", "--help"}, {"info FILE", "info --find PATTERN", "sheet FILE", "bake OUTLINE", "--columns", "--scale", "--size", "U+XXXX"}},
         {{"icon", "heart", "--size", "bad", "--help"}, {"--size"}},  // help wins over the rest
     };
     vt::TempDir dir;
@@ -508,10 +509,43 @@ TEST(CliFont, InfoAndSheetOfAFontFile) {
     EXPECT_EQ(velto_canvas_width(picture.get()), 2 * 40);     // two cells of a label's width
     EXPECT_EQ(velto_canvas_height(picture.get()), 10 + 8 + 4);  // the label, a line of the font, a gap
 
+    // --find through a fontconfig of the test's own: the folder holding
+    // two.bdf under a family name, and a cache folder in it.
+    std::string named = kTwoGlyphs;
+    named.replace(named.find("STARTPROPERTIES 4\n"), 18, "STARTPROPERTIES 5\nFAMILY_NAME \"Two\"\n");
+    f = std::fopen((dir.path() + "/named.bdf").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(named.c_str(), f);
+    std::fclose(f);
+    const std::string conf = dir.path() + "/fonts.conf";
+    f = std::fopen(conf.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "<?xml version=\"1.0\"?>\n<fontconfig><dir>%s</dir><cachedir>%s/cache</cachedir></fontconfig>\n",
+                 dir.path().c_str(), dir.path().c_str());
+    std::fclose(f);
+    const char *saved = std::getenv("FONTCONFIG_FILE");
+    const std::string saved_conf = saved != nullptr ? saved : "";
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    const vt::Run found = vt::velto({"font", "info", "--find", "Two"}, dir.path());
+    const vt::Run odd = vt::velto({"font", "info", "--find", "Two:weight=heavyish"}, dir.path());
+    if (saved != nullptr) setenv("FONTCONFIG_FILE", saved_conf.c_str(), 1);
+    else unsetenv("FONTCONFIG_FILE");
+#ifdef VELTO_HAVE_FONTCONFIG
+    EXPECT_EQ(found.code, 0) << found.err;
+    EXPECT_TRUE(contains(found.out, "Two 8px BDF\nascent 6, descent 2, line height 8, widest advance 6, 2 glyphs"))
+        << found.out;
+#else
+    EXPECT_EQ(found.code, 2);
+    EXPECT_TRUE(contains(found.err, "without fontconfig")) << found.err;
+#endif
+    EXPECT_EQ(odd.code, 2);
+    EXPECT_TRUE(contains(odd.err, "velto font: cannot find font 'Two:weight=heavyish'")) << odd.err;
+
     for (const std::vector<std::string> &bad :
          {std::vector<std::string>{"font", "sheet", "two.bdf"}, {"font", "draw", "two.bdf"},
           {"font", "info", "missing.bdf"}, {"font", "sheet", "two.bdf", "-o", "x.gif"},
-          {"font", "sheet", "two.bdf", "-o", "x.png", "--scale", "9"}}) {
+          {"font", "sheet", "two.bdf", "-o", "x.png", "--scale", "9"}, {"font", "info", "two.bdf", "--find", "Two"},
+          {"font", "sheet", "--find", "Two"}}) {
         const vt::Run run = vt::velto(bad, dir.path());
         EXPECT_EQ(run.code, 2) << shown(bad);
         EXPECT_TRUE(contains(run.err, "velto font: ")) << shown(bad) << run.err;

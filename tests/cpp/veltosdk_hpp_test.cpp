@@ -569,6 +569,8 @@ TEST(Fonts, TheBuiltinIsShownNotOwnedAndLoadsSayWhyTheyFail) {
     velto_canvas_destroy(twin);
     EXPECT_FALSE(velto::Font::load("/nonexistent/font.bdf"));
     EXPECT_NE(velto::last_error(), std::string_view());
+    EXPECT_FALSE(velto::Font::find("Fixed:weight=heavyish"));  // no pattern fontconfig parses
+    EXPECT_NE(velto::last_error().find("Fixed:weight=heavyish"), std::string_view::npos);
     const velto::Font empty;
     EXPECT_EQ(empty.width("x"), 0);
     EXPECT_FALSE(empty.metrics());

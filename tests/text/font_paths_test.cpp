@@ -65,6 +65,45 @@ TEST(FontDrawPaths, RandomBdfFontsMatchThePlainRule) {
     }
 }
 
+// Glyphs 56 to 72 columns wide: at scale 1 those of up to 64 columns are
+// one word a row, cut to the canvas by a mask; wider ones take the runs.
+// Each glyph is also cut by the left and the right edge after every one of
+// its columns.
+TEST(FontDrawPaths, GlyphsAroundSixtyFourColumnsMatchThePlainRule) {
+    vt::Random g(2412);
+    vt::BdfFont bdf = vt::random_font(g);
+    for (vt::BdfGlyph &glyph : bdf.glyphs) {
+        if (glyph.codepoint < 'A' || glyph.codepoint > 'Z') continue;
+        glyph.bw = 56 + static_cast<int>(glyph.codepoint - 'A') % 17;
+        glyph.bh = g.coord(1, 6), glyph.bx = g.coord(-3, 3), glyph.dx = g.coord(0, 70);
+        glyph.rows.assign(static_cast<std::size_t>(glyph.bh), std::vector<bool>(static_cast<std::size_t>(glyph.bw)));
+        for (auto &row : glyph.rows)
+            for (std::size_t i = 0; i < row.size(); ++i) row[i] = !g.one_in(3);
+    }
+    const std::string text = bdf.text();
+    const Font font(velto_font_load_memory(text.data(), text.size()));
+    ASSERT_NE(font, nullptr) << velto_last_error();
+    for (const vt::Layout &layout : vt::every_layout(97, 23)) {
+        vt::Twins twins(layout);
+        for (const vt::BdfGlyph &glyph : bdf.glyphs) {
+            if (glyph.codepoint < 'A' || glyph.codepoint > 'Z') continue;
+            const std::string letter(1, static_cast<char>(glyph.codepoint));
+            for (int cut = 1; cut < glyph.bw; ++cut)
+                for (const int x : {-glyph.bx - cut, 97 - glyph.bx - cut}) {
+                    twins.fill(g);
+                    ASSERT_TRUE(twins.same(font_draw(font.get(), letter, x, g.coord(-3, 12), 1, g.color())));
+                }
+        }
+        for (int i = 0; i < 80; ++i) {
+            std::string letters;
+            for (int k = g.coord(1, 4); k > 0; --k) letters += static_cast<char>(g.in('A', 'Z'));
+            twins.fill(g);
+            ASSERT_TRUE(twins.same(font_draw(font.get(), letters, g.coord(-150, 90), g.coord(-12, 20),
+                                             g.one_in(4) ? 2 : 1, g.color())));
+        }
+    }
+}
+
 TEST(FontDrawPaths, MiscFixedAndTheBuiltinFontMatchThePlainRule) {
     std::vector<Font> fonts;
     for (const char *name : {"6x13.pcf.gz", "9x15.pcf.gz", "5x7.pcf.gz"}) {

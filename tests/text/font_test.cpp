@@ -3,6 +3,7 @@
 // against the 5x7 text calls, and misc-fixed fonts from the system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -86,8 +87,17 @@ TEST(FontLoad, BdfAndItsPcfFromBdftopcfGiveTheSamePixels) {
     vt::Random g(2402);
     vt::TempDir dir;
     for (int n = 0; n < 6; ++n) {
+        // Every other font has a DEFAULT_CHAR (not its first glyph, which
+        // FreeType copies to glyph index 0 when a PCF file names none) and no
+        // U+FFFD, so the codepoints the text has and it lacks take it; bdftopcf
+        // moves DEFAULT_CHAR into the PCF encoding table.
         vt::BdfFont bdf = vt::random_font(g);
-        bdf.default_char = -1;  // a PCF file's is not read
+        if (n % 2 == 1) {
+            bdf.glyphs.erase(std::remove_if(bdf.glyphs.begin(), bdf.glyphs.end(),
+                                            [](const vt::BdfGlyph &glyph) { return glyph.codepoint == 0xFFFD; }),
+                             bdf.glyphs.end());
+            bdf.default_char = bdf.glyphs[static_cast<std::size_t>(n)].codepoint;
+        }
         const std::string text = bdf.text();
         vt::write_file(dir / "f.bdf", std::vector<uint8_t>(text.begin(), text.end()));
         ASSERT_EQ(std::system(("bdftopcf -o " + (dir / "f.pcf") + " " + (dir / "f.bdf")).c_str()), 0);

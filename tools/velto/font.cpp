@@ -13,6 +13,7 @@ namespace {
 
 const char kHelp[] =
     "Usage: velto font info FILE\n"
+    "       velto font info --find PATTERN\n"
     "       velto font sheet FILE -o SHEET [--scale N] [--columns N]\n"
     "       velto font bake OUTLINE --size N -o OUT.bdf\n"
     "\n"
@@ -20,7 +21,8 @@ const char kHelp[] =
     "OpenType file).\n"
     "\n"
     "  info   prints its name, size and format, its ascent, descent, line\n"
-    "         height, widest advance and glyph count\n"
+    "         height, widest advance and glyph count; with --find, those of\n"
+    "         the font fontconfig matches to PATTERN (\"Fixed:pixelsize=13\")\n"
     "  sheet  writes a picture (.png or .bmp) of every glyph in a grid, each\n"
     "         under its codepoint (U+XXXX) in the built-in font\n"
     "  bake   renders an outline font (TTF, OTF) to one bit at N pixels and\n"
@@ -29,6 +31,7 @@ const char kHelp[] =
     "         rendered it\n"
     "\n"
     "Options:\n"
+    "  --find PATTERN      the font fontconfig matches, not a file (info)\n"
     "  -o, --output SHEET  the picture to write (sheet)\n"
     "  --scale N           each font pixel an N x N block, 1 to 8 (default 1)\n"
     "  --columns N         glyphs a row, 1 to 256 (default 16)\n"
@@ -247,9 +250,20 @@ int font_main(int argc, char **argv) {
     Arguments args;
     std::string error;
     if (!parse_arguments(argc, argv,
-                         {{"output", 'o', true}, {"scale", 0, true}, {"columns", 0, true}, {"size", 0, true}}, &args,
-                         &error))
+                         {{"output", 'o', true},
+                          {"scale", 0, true},
+                          {"columns", 0, true},
+                          {"size", 0, true},
+                          {"find", 0, true}},
+                         &args, &error))
         return usage_error("font", error);
+    if (const std::string *pattern = args.value("find")) {
+        if (args.operands.size() != 1 || args.operands[0] != "info" || args.options.size() != 1)
+            return usage_error("font", "--find goes with info alone: velto font info --find PATTERN");
+        Font font(velto_font_find(pattern->c_str()));
+        if (font == nullptr) return fail("font", velto_last_error());
+        return info(font.get());
+    }
     if (args.operands.size() != 2) return usage_error("font", "give info, sheet or bake and a font file");
     const std::string &job = args.operands[0], &path = args.operands[1];
     if (job != "info" && job != "sheet" && job != "bake")
