@@ -1,8 +1,8 @@
 // Reading a scene: jsoncpp parses the JSON text, and every value is checked
 // here against the scene format, with its line and column worked out from the
 // byte offset jsoncpp keeps. Everything the scene names is resolved now:
-// colour names, the theme and its file, pictures, icon names. The first fault
-// ends the reading.
+// colour names, the theme and its file, pictures, fonts, icon names. The
+// first fault ends the reading.
 #include <json/json.h>
 
 #include <algorithm>
@@ -12,8 +12,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/byte_source.h"
@@ -71,7 +73,7 @@ bool is_size(const char *key) {
 // The keys every widget may have beside its constructor's parameters:
 // "value" and "amount" only where the constructor has no parameter of that
 // name.
-constexpr const char *kStateKeys[] = {"id", "hover", "active", "value", "amount", "data"};
+constexpr const char *kStateKeys[] = {"id", "hover", "active", "value", "amount", "data", "font"};
 
 constexpr const char *kExpectColour = "expected a colour (\"#rrggbb\", \"#rrggbbaa\" or a theme colour name)";
 
@@ -195,6 +197,13 @@ private:
     // read once.
     std::map<velto::FileId, std::shared_ptr<const std::string>> bitmaps_;
     std::map<velto::FileId, std::shared_ptr<velto_canvas>> pictures_;
+    // The scene's fonts by name, and their names in document order.
+    std::map<std::string, velto_font *> fonts_;
+    std::vector<std::string> font_names_;
+    // Fonts by the file they are, their pixel size (0: a bitmap font) and
+    // their fallback's name: entries alike in all three are one font, read
+    // once.
+    std::map<std::tuple<velto::FileId, int, std::string>, velto_font *> font_files_;
 
     // "LINE:COLUMN" of a value.
     std::string position(const Json::Value &at) const {
@@ -297,9 +306,24 @@ private:
         return file.empty() || file[0] == '/' ? file : folder_ + file;
     }
 
+    // One of names, as the value of the enum E in the same order; the first
+    // when v is left out (nullptr).
+    template <typename E, std::size_t N>
+    E choice(const Json::Value *v, const std::string &path, const char *const (&names)[N], const char *expect) const {
+        if (v == nullptr) return static_cast<E>(0);
+        for (std::size_t i = 0; i < N; ++i)
+            if (v->isString() && v->asString() == names[i]) return static_cast<E>(i);
+        fail(*v, path, expect);
+    }
+
     // ---- the parts ----
 
     void read_theme(const Json::Value *v);
+    void read_fonts(const Json::Value *v);
+    velto_font *load_font(const Json::Value &v, const std::string &path, const std::string &fallback);
+    void check_fallback(const std::string &name, const Json::Value &fonts);
+    const velto_font *font_of(const Json::Value &object, const std::string &path) const;
+    void read_text_font(const Json::Value &v, const std::string &path, Element &e);
     void read_elements(const Json::Value &v, const std::string &path, int depth, std::vector<Element> &out);
     Element read_element(const Json::Value &v, const std::string &path, int depth);
     Element read_shape(const Json::Value &v, const std::string &path, const ShapeRow &row);
@@ -309,12 +333,13 @@ private:
     Element read_view(const Json::Value &v, const std::string &path, int depth);
     Element read_widget(const Json::Value &v, const std::string &path, const Json::Value &kind);
     std::string icon_name(const Json::Value &v, const std::string &path) const;
+    std::string font_list() const;
     std::shared_ptr<const std::string> bitmap(const Json::Value &v, const std::string &path);
 };
 
 void Reader::read_document(const Json::Value &root) {
     expect_object(root, "");
-    static constexpr const char *kKeys[] = {"$schema", "width", "height", "theme", "background", "elements"};
+    static constexpr const char *kKeys[] = {"$schema", "width", "height", "theme", "background", "fonts", "elements"};
     only_keys(root, "", kKeys);
     if (const Json::Value *schema = find(root, "$schema")) text(*schema, "$schema");
     scene_.width = integer(need(root, "", "width"), "width", 1, 65535);
@@ -325,6 +350,7 @@ void Reader::read_document(const Json::Value &root) {
     read_theme(find(root, "theme"));
     const Json::Value *background = find(root, "background");
     scene_.background = background ? colour(*background, "background", scene_.theme) : scene_.theme.background;
+    read_fonts(find(root, "fonts"));
     read_elements(need(root, "", "elements"), "elements", 0, scene_.elements);
 }
 
@@ -403,7 +429,8 @@ Element Reader::read_shape(const Json::Value &v, const std::string &path, const 
 }
 
 Element Reader::read_text(const Json::Value &v, const std::string &path) {
-    static constexpr const char *kKeys[] = {"type", "text", "x", "y", "color", "scale"};
+    static constexpr const char *kKeys[] = {"type", "text",  "x",     "y",      "color", "scale",
+                                            "font", "w",     "h",     "align", "valign", "ellipsis"};
     only_keys(v, path, kKeys);
     Element e;
     e.step = Step::Text;
@@ -412,6 +439,7 @@ Element Reader::read_text(const Json::Value &v, const std::string &path) {
     e.a[1] = argument(v, path, "y");
     e.color = colour_of(v, path, "color");
     e.a[2] = find(v, "scale") ? argument(v, path, "scale") : 1;
+    read_text_font(v, path, e);
     return e;
 }
 
@@ -526,7 +554,7 @@ Element Reader::read_widget(const Json::Value &v, const std::string &path, const
     if (row == nullptr) fail(kind, kind_path, "unknown widget kind " + shown(name));
     static_assert(velto::widgets::kMaxParams <= Widget::kMaxArgs, "a scene widget holds every parameter");
 
-    const char *keys[1 + velto::widgets::kMaxParams + 6] = {"widget"};
+    const char *keys[1 + velto::widgets::kMaxParams + std::size(kStateKeys)] = {"widget"};
     std::size_t n = 1;
     for (int i = 0; i < row->param_count; ++i) keys[n++] = row->params[i].name;
     for (const char *state : kStateKeys) {
@@ -612,11 +640,158 @@ Element Reader::read_widget(const Json::Value &v, const std::string &path, const
         for (Json::ArrayIndex i = 0; i < data->size(); ++i)
             w.data.push_back(number((*data)[i], item_path(data_path, i)));
     }
+    w.font = font_of(v, path);
     scene_.widgets.push_back(std::move(w));
     Element e;
     e.step = Step::Widget;
     e.widget = index;
     return e;
+}
+
+
+// ---- fonts ----
+
+// The fonts: each name's font loaded now, in document order, then each
+// fallback set once every name is known (a fallback may name a font further
+// on). The scene keeps the fonts for as long as it or a copy of it lives.
+void Reader::read_fonts(const Json::Value *v) {
+    if (v == nullptr) return;
+    expect_object(*v, "fonts");
+    font_names_ = v->getMemberNames();
+    std::stable_sort(font_names_.begin(), font_names_.end(), [&](const std::string &a, const std::string &b) {
+        return (*v)[a].getOffsetStart() < (*v)[b].getOffsetStart();
+    });
+    if (font_names_.size() > velto::scene::kMaxFonts) {
+        const std::string &over = font_names_[velto::scene::kMaxFonts];
+        fail((*v)[over], member_path("fonts", over.c_str()), "more than 64 fonts in the scene");
+    }
+    for (const std::string &name : font_names_) {
+        const Json::Value &entry = (*v)[name];
+        const std::string path = member_path("fonts", name.c_str());
+        expect_object(entry, path);
+        const Json::Value *fallback = find(entry, "fallback");
+        const std::string fallback_name = fallback ? text(*fallback, member_path(path, "fallback")) : "";
+        // "=" marks a fallback, so that one named "" is not taken for none.
+        fonts_[name] = load_font(entry, path, fallback ? "=" + fallback_name : "");
+    }
+    for (const std::string &name : font_names_) check_fallback(name, *v);
+    for (const std::string &name : font_names_)
+        if (const Json::Value *fallback = find((*v)[name], "fallback"))
+            velto_font_set_fallback(fonts_[name], fonts_[fallback->asString()]);
+}
+
+// One font: a bitmap font file, an outline font file at size pixels, or the
+// font fontconfig finds for a pattern. fallback tells apart entries of one
+// file that fall back to different fonts (they cannot share one).
+velto_font *Reader::load_font(const Json::Value &v, const std::string &path, const std::string &fallback) {
+    static constexpr const char *kKeys[] = {"file", "find", "size", "fallback"};
+    only_keys(v, path, kKeys);
+    const Json::Value *file = find(v, "file"), *pattern = find(v, "find"), *size = find(v, "size");
+    if (file && pattern) fail(v, path, "\"file\" and \"find\" exclude each other");
+    if (!file && !pattern) fail(v, path, "expected a \"file\" or a \"find\" key");
+    velto_font *font = nullptr;
+    if (pattern) {
+        if (size) fail(*size, member_path(path, "size"), "a \"find\" pattern gives its own size (\"Fixed:pixelsize=18\")");
+        const std::string at = member_path(path, "find");
+        font = velto_font_find(text(*pattern, at).c_str());
+        if (font == nullptr) fail(*pattern, at, velto_last_error());
+    } else {
+        const int pixels = size ? integer(*size, member_path(path, "size"), 1, 256) : 0;
+        const std::string at = member_path(path, "file");
+        const std::string name = in_folder(text(*file, at));
+        // A file that does not open is left to the loader, for its reason.
+        velto::FileId id;
+        const bool identified = velto::regular_file_id(name.c_str(), id);
+        const auto key = std::make_tuple(id, pixels, fallback);
+        if (identified) {
+            const auto known = font_files_.find(key);
+            if (known != font_files_.end()) return known->second;
+        }
+        font = pixels > 0 ? velto_font_load_outline(name.c_str(), pixels) : velto_font_load(name.c_str());
+        if (font == nullptr) fail(*file, at, velto_last_error());
+        if (identified) font_files_[key] = font;
+    }
+    try {
+        scene_.fonts.emplace_back(font, velto_font_destroy);
+    } catch (...) {
+        velto_font_destroy(font);
+        throw;
+    }
+    return font;
+}
+
+// The fallback of the font name, if it has one, names a font of the scene,
+// and the chain from it does not come back to name.
+void Reader::check_fallback(const std::string &name, const Json::Value &fonts) {
+    const std::string path = member_path(member_path("fonts", name.c_str()), "fallback");
+    const Json::Value *fallback = find(fonts[name], "fallback");
+    if (fallback == nullptr) return;
+    const std::string first = fallback->asString();
+    if (fonts_.count(first) == 0) fail(*fallback, path, "unknown font " + shown(first) + font_list());
+    std::string chain = name, at = first;
+    // Every name has one fallback at most: a chain that does not come back
+    // within the fonts' count ends or loops elsewhere.
+    for (std::size_t step = 0; step < font_names_.size(); ++step) {
+        chain += " -> " + at;
+        if (at == name) fail(*fallback, path, "the fallbacks come back to " + shown(name) + " (" + chain + ")");
+        const Json::Value *next = find(fonts[at], "fallback");
+        if (next == nullptr || !next->isString() || fonts_.count(next->asString()) == 0) return;
+        at = next->asString();
+    }
+}
+
+// What follows an unknown font's name: the names there are.
+std::string Reader::font_list() const {
+    if (font_names_.empty()) return "; the scene has no \"fonts\"";
+    std::string list = "; the scene's fonts are ";
+    for (std::size_t i = 0; i < font_names_.size(); ++i) list += (i > 0 ? ", " : "") + shown(font_names_[i]);
+    return list;
+}
+
+// The font a text or widget names under "font", or null when it names none.
+const velto_font *Reader::font_of(const Json::Value &object, const std::string &path) const {
+    const Json::Value *v = find(object, "font");
+    if (v == nullptr) return nullptr;
+    const std::string at = member_path(path, "font");
+    const std::string name = text(*v, at);
+    const auto known = fonts_.find(name);
+    if (known == fonts_.end()) fail(*v, at, "unknown font " + shown(name) + font_list());
+    return known->second;
+}
+
+// A text in one of the scene's fonts or in a box. With w and h it is a box,
+// drawn by velto_font_draw_box (in the built-in font unless it names one)
+// with align, valign and ellipsis; without them, a font draws it with
+// velto_font_draw and no font leaves it the built-in 5x7 text.
+void Reader::read_text_font(const Json::Value &v, const std::string &path, Element &e) {
+    const velto_font *font = font_of(v, path);
+    if (find(v, "w") == nullptr && find(v, "h") == nullptr) {
+        for (const char *key : {"align", "valign", "ellipsis"})
+            if (const Json::Value *given = find(v, key))
+                fail(*given, member_path(path, key),
+                     std::string("only a text box (a text with \"w\" and \"h\") takes \"") + key + "\"");
+        if (font != nullptr) {
+            e.step = Step::FontText;
+            e.font = font;
+        }
+        return;
+    }
+    e.step = Step::TextBox;
+    e.font = font != nullptr ? font : velto_font_builtin();
+    e.a[3] = argument(v, path, "w");
+    e.a[4] = argument(v, path, "h");
+    static constexpr const char *kAligns[] = {"left", "center", "right"};
+    static constexpr const char *kValigns[] = {"top", "middle", "bottom"};
+    static_assert(VELTO_ALIGN_CENTER == 1 && VELTO_ALIGN_RIGHT == 2 && VELTO_ALIGN_MIDDLE == 4 &&
+                      VELTO_ALIGN_BOTTOM == 8,
+                  "align is the index of its name, valign four times it");
+    const int align = choice<int>(find(v, "align"), member_path(path, "align"), kAligns,
+                                  "expected \"left\", \"center\" or \"right\"");
+    const int valign = choice<int>(find(v, "valign"), member_path(path, "valign"), kValigns,
+                                   "expected \"top\", \"middle\" or \"bottom\"");
+    const Json::Value *ellipsis = find(v, "ellipsis");
+    const bool cut = ellipsis != nullptr && boolean(*ellipsis, member_path(path, "ellipsis")) != 0;
+    e.a[5] = align | valign * 4 | (cut ? VELTO_TEXT_ELLIPSIS : 0);
 }
 
 }  // namespace
