@@ -36,6 +36,16 @@ broken = [
     {"width": 64, "height": 48, "elements": [{"type": "picture", "resource": "a", "file": "b", "x": 0, "y": 0}]},
     {"width": 64, "height": 48, "theme": {"resource": "a", "file": "b"}, "elements": []},
     {"width": 64, "height": 48, "theme": "blue", "elements": []},
+    {"width": 64, "height": 48, "fonts": {"a": {"file": "a.pcf", "find": "Fixed"}}, "elements": []},
+    {"width": 64, "height": 48, "fonts": {"a": {"find": "Fixed", "size": 12}}, "elements": []},
+    {"width": 64, "height": 48, "fonts": {"a": {"file": "a.ttf", "size": 0}}, "elements": []},
+    {"width": 64, "height": 48, "fonts": {"a": {"file": "a.pcf", "colour": 1}}, "elements": []},
+    {"width": 64, "height": 48, "elements": [{"type": "text", "text": "a", "x": 0, "y": 0, "color": "text",
+                                              "align": "center"}]},
+    {"width": 64, "height": 48, "elements": [{"type": "text", "text": "a", "x": 0, "y": 0, "w": 9, "color": "text"}]},
+    {"width": 64, "height": 48, "elements": [{"type": "text", "text": "a", "x": 0, "y": 0, "w": 9, "h": 9,
+                                              "color": "text", "align": "centre"}]},
+    {"width": 64, "height": 48, "elements": [{"type": "text", "text": "a", "x": 0, "y": 0, "font": 3, "color": "text"}]},
 ]
 for scene in broken:
     if validator.is_valid(scene):
