@@ -429,8 +429,8 @@ Element Reader::read_shape(const Json::Value &v, const std::string &path, const 
 }
 
 Element Reader::read_text(const Json::Value &v, const std::string &path) {
-    static constexpr const char *kKeys[] = {"type", "text",  "x",     "y",      "color", "scale",
-                                            "font", "w",     "h",     "align", "valign", "ellipsis"};
+    static constexpr const char *kKeys[] = {"type", "text", "x", "y",     "color",  "scale",
+                                            "font", "w",    "h", "align", "valign", "ellipsis"};
     only_keys(v, path, kKeys);
     Element e;
     e.step = Step::Text;
@@ -691,7 +691,8 @@ velto_font *Reader::load_font(const Json::Value &v, const std::string &path, con
     if (!file && !pattern) fail(v, path, "expected a \"file\" or a \"find\" key");
     velto_font *font = nullptr;
     if (pattern) {
-        if (size) fail(*size, member_path(path, "size"), "a \"find\" pattern gives its own size (\"Fixed:pixelsize=18\")");
+        if (size)
+            fail(*size, member_path(path, "size"), "a \"find\" pattern gives its own size (\"Fixed:pixelsize=18\")");
         const std::string at = member_path(path, "find");
         font = velto_font_find(text(*pattern, at).c_str());
         if (font == nullptr) fail(*pattern, at, velto_last_error());

@@ -63,6 +63,13 @@ private:
 
 using C = velto_canvas *;
 
+// A kit built without fonts loads none: the tests that need one skip.
+#ifdef VELTO_TEST_HAVE_FONTS
+#define SKIP_WITHOUT_FONTS() (void)0
+#else
+#define SKIP_WITHOUT_FONTS() GTEST_SKIP() << "built without fonts"
+#endif
+
 struct Case {
     const char *name;
     std::string elements;
@@ -89,6 +96,7 @@ void expect_same(const Case &c, const Fonts &fonts) {
 }
 
 TEST(SceneFonts, TextsInAFontPaintAsTheFontCalls) {
+    SKIP_WITHOUT_FONTS();
     const Fonts fonts;
     ASSERT_TRUE(fonts.loaded()) << velto_last_error();
     const Case cases[] = {
@@ -132,6 +140,7 @@ TEST(SceneFonts, TextsInAFontPaintAsTheFontCalls) {
 }
 
 TEST(SceneFonts, WidgetsInAFontPaintAsSetFontAndDraw) {
+    SKIP_WITHOUT_FONTS();
     const Fonts fonts;
     ASSERT_TRUE(fonts.loaded()) << velto_last_error();
     // The widget as the application makes it: the constructor, its font,
@@ -156,14 +165,61 @@ TEST(SceneFonts, WidgetsInAFontPaintAsSetFontAndDraw) {
              in(velto_widget_textbox(c, t, "a long typed text", 2, 44, 50, 16), f.block());
          }},
         {"checkbox", R"({"widget": "checkbox", "text": "Yes", "x": 50, "y": 4, "checked": true, "font": "title"})",
-         [&](C c, const velto_theme *t, const Fonts &f) { in(velto_widget_checkbox(c, t, "Yes", 50, 4, 1), f.title()); }},
+         [&](C c, const velto_theme *t, const Fonts &f) {
+             in(velto_widget_checkbox(c, t, "Yes", 50, 4, 1), f.title());
+         }},
     };
     for (const Case &c : cases) expect_same(c, fonts);
+}
+
+// An outline font at a size, and the font a fontconfig pattern finds (with
+// the machine's configuration, read by both), paint as the same fonts loaded
+// by the calls.
+TEST(SceneFonts, OutlineFontsAndFoundFontsPaintAsTheirLoaders) {
+    SKIP_WITHOUT_FONTS();
+    const std::string ttf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (vt::exists(ttf)) {
+        const Font font(velto_font_load_outline(ttf.c_str(), 16));
+        ASSERT_NE(font, nullptr) << velto_last_error();
+        const st::Scene scene = st::parse(st::scene_text(
+            R"({"type": "text", "text": "Outline", "x": 2, "y": 2, "font": "ui", "color": "#fac828"})",
+            "\"fonts\": {\"ui\": {\"file\": \"" + ttf + "\", \"size\": 16}}, "));
+        ASSERT_NE(scene, nullptr) << velto_last_error();
+        const vt::Canvas got(velto_scene_render(scene.get()));
+        vt::Canvas want = vt::make_canvas(64, 48);
+        velto_theme theme;
+        velto_theme_default(&theme);
+        velto_canvas_clear(want.get(), theme.background);
+        velto_font_draw(want.get(), font.get(), "Outline", 2, 2, 1, kInk);
+        EXPECT_EQ(velto_canvas_compare(got.get(), want.get(), nullptr), 0);
+    }
+    const std::string pattern = "Fixed:pixelsize=13";
+    const st::Scene scene = st::parse(st::scene_text(
+        R"({"type": "text", "text": "Found", "x": 2, "y": 2, "font": "f", "color": "#fac828"})",
+        "\"fonts\": {\"f\": {\"find\": \"" + pattern + "\"}}, "));
+#ifdef VELTO_TEST_HAVE_FONTCONFIG
+    const Font font(velto_font_find(pattern.c_str()));
+    if (font == nullptr) GTEST_SKIP() << "fontconfig finds no font here: " << velto_last_error();
+    ASSERT_NE(scene, nullptr) << velto_last_error();
+    const vt::Canvas got(velto_scene_render(scene.get()));
+    vt::Canvas want = vt::make_canvas(64, 48);
+    velto_theme theme;
+    velto_theme_default(&theme);
+    velto_canvas_clear(want.get(), theme.background);
+    velto_font_draw(want.get(), font.get(), "Found", 2, 2, 1, kInk);
+    EXPECT_EQ(velto_canvas_compare(got.get(), want.get(), nullptr), 0);
+#else
+    EXPECT_EQ(scene, nullptr);
+    EXPECT_EQ(std::string(velto_last_error()),
+              "1:53 fonts.f.find: cannot find font 'Fixed:pixelsize=13': the kit was built without fontconfig "
+              "(VELTO_FONTCONFIG=OFF)");
+#endif
 }
 
 // A widget's box is the one it has in its font: a label in the 13-pixel font
 // is found on its ninth row, which the 7-pixel built-in label lacks.
 TEST(SceneFonts, AWidgetIsHitInItsFontsBox) {
+    SKIP_WITHOUT_FONTS();
     const Fonts fonts;
     ASSERT_TRUE(fonts.loaded()) << velto_last_error();
     const st::Scene scene = st::parse(st::scene_text(
@@ -180,6 +236,7 @@ TEST(SceneFonts, AWidgetIsHitInItsFontsBox) {
 // A screen copies the scene; the copy keeps the fonts alive after the scene
 // it was made from is destroyed (the valgrind run sees any use after free).
 TEST(SceneFonts, AScreenKeepsTheScenesFontsAfterTheSceneIsDestroyed) {
+    SKIP_WITHOUT_FONTS();
     const vt::TempDir dir;
     vt::write_file(dir / "f.pcf.gz", vt::read_file(kBody));
     const std::string text = st::scene_text(
@@ -203,6 +260,7 @@ TEST(SceneFonts, AScreenKeepsTheScenesFontsAfterTheSceneIsDestroyed) {
 // Entries of one file, size and fallback are one font, read once, however
 // the file is spelt; another size or fallback is a font of its own.
 TEST(SceneFonts, AFontFileIsReadOncePerSizeAndFallback) {
+    SKIP_WITHOUT_FONTS();
     const vt::TempDir dir;
     vt::write_file(dir / "f.pcf.gz", vt::read_file(kBody));
     const std::string d = dir.path();
@@ -227,6 +285,7 @@ uint64_t cost_of(velto_scene *scene) {
 // and each its bytes; the background is the scene's 96 x 64. The built-in
 // font's 6 x 8 cells would be short for the 9 x 15 font.
 TEST(SceneFonts, TheCostCoversTheMeasuredTextOrTheBox) {
+    SKIP_WITHOUT_FONTS();
     const Fonts fonts;
     ASSERT_TRUE(fonts.loaded()) << velto_last_error();
     const struct {
@@ -261,6 +320,7 @@ struct Broken {
 // g.pcf.gz (9x15 bold), which it names by relative paths; the reason after
 // the file's "PATH:".
 TEST(SceneFontErrors, EachFaultIsNamedWhereItStands) {
+    SKIP_WITHOUT_FONTS();
     const vt::TempDir dir;
     vt::write_file(dir / "f.pcf.gz", vt::read_file(kBody));
     vt::write_file(dir / "g.pcf.gz", vt::read_file(kTitle));
@@ -282,7 +342,8 @@ TEST(SceneFontErrors, EachFaultIsNamedWhereItStands) {
         {"an unknown fallback", with(R"({"a": {"file": "f.pcf.gz", "fallback": "b"}})", ""),
          "1:77 fonts.a.fallback: unknown font \"b\"; the scene's fonts are \"a\""},
         {"a fallback cycle",
-         with("{\"a\": {\"file\": \"f.pcf.gz\", \"fallback\": \"b\"},\n \"b\": {\"file\": \"g.pcf.gz\", \"fallback\": \"a\"}}",
+         with(R"({"a": {"file": "f.pcf.gz", "fallback": "b"},
+                  "b": {"file": "g.pcf.gz", "fallback": "a"}})",
               ""),
          "1:77 fonts.a.fallback: the fallbacks come back to \"a\" (a -> b -> a)"},
         {"a font its own fallback", with(R"({"a": {"file": "f.pcf.gz", "fallback": "a"}})", ""),
@@ -335,8 +396,10 @@ TEST(SceneFontErrors, EachFaultIsNamedWhereItStands) {
 // A scene names at most 64 fonts: the 65th, in the text's order, is the
 // fault.
 TEST(SceneFontErrors, AtMostSixtyFourFonts) {
+    SKIP_WITHOUT_FONTS();
     std::string fonts = "{";
-    for (int i = 64; i >= 0; --i) fonts += (i < 64 ? ", \"f" : "\"f") + std::to_string(i) + "\": {\"file\": \"" + kBody + "\"}";
+    for (int i = 64; i >= 0; --i)
+        fonts += (i < 64 ? ", \"f" : "\"f") + std::to_string(i) + "\": {\"file\": \"" + kBody + "\"}";
     const st::Scene scene = st::parse(st::scene_text("", "\"fonts\": " + fonts + "}, "));
     EXPECT_EQ(scene, nullptr);
     EXPECT_EQ(std::string(velto_last_error()).substr(std::string(velto_last_error()).find(' ')),
