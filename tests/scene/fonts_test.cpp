@@ -172,6 +172,19 @@ TEST(SceneFonts, WidgetsInAFontPaintAsSetFontAndDraw) {
     for (const Case &c : cases) expect_same(c, fonts);
 }
 
+// The scene's picture equals text drawn in font at (2, 2) in kInk on the
+// dark theme's background.
+void expect_drawn_in(const st::Scene &scene, const velto_font *font, const char *text) {
+    ASSERT_NE(scene, nullptr) << velto_last_error();
+    const vt::Canvas got(velto_scene_render(scene.get()));
+    vt::Canvas want = vt::make_canvas(velto_scene_width(scene.get()), velto_scene_height(scene.get()));
+    velto_theme theme;
+    velto_theme_default(&theme);
+    velto_canvas_clear(want.get(), theme.background);
+    velto_font_draw(want.get(), font, text, 2, 2, 1, kInk);
+    EXPECT_EQ(velto_canvas_compare(got.get(), want.get(), nullptr), 0);
+}
+
 // An outline font at a size, and the font a fontconfig pattern finds (with
 // the machine's configuration, read by both), paint as the same fonts loaded
 // by the calls.
@@ -181,17 +194,10 @@ TEST(SceneFonts, OutlineFontsAndFoundFontsPaintAsTheirLoaders) {
     if (vt::exists(ttf)) {
         const Font font(velto_font_load_outline(ttf.c_str(), 16));
         ASSERT_NE(font, nullptr) << velto_last_error();
-        const st::Scene scene = st::parse(st::scene_text(
-            R"({"type": "text", "text": "Outline", "x": 2, "y": 2, "font": "ui", "color": "#fac828"})",
-            "\"fonts\": {\"ui\": {\"file\": \"" + ttf + "\", \"size\": 16}}, "));
-        ASSERT_NE(scene, nullptr) << velto_last_error();
-        const vt::Canvas got(velto_scene_render(scene.get()));
-        vt::Canvas want = vt::make_canvas(64, 48);
-        velto_theme theme;
-        velto_theme_default(&theme);
-        velto_canvas_clear(want.get(), theme.background);
-        velto_font_draw(want.get(), font.get(), "Outline", 2, 2, 1, kInk);
-        EXPECT_EQ(velto_canvas_compare(got.get(), want.get(), nullptr), 0);
+        expect_drawn_in(st::parse(st::scene_text(
+                            R"({"type": "text", "text": "Outline", "x": 2, "y": 2, "font": "ui", "color": "#fac828"})",
+                            "\"fonts\": {\"ui\": {\"file\": \"" + ttf + "\", \"size\": 16}}, ")),
+                        font.get(), "Outline");
     }
     const std::string pattern = "Fixed:pixelsize=13";
     const st::Scene scene = st::parse(st::scene_text(
@@ -200,14 +206,7 @@ TEST(SceneFonts, OutlineFontsAndFoundFontsPaintAsTheirLoaders) {
 #ifdef VELTO_TEST_HAVE_FONTCONFIG
     const Font font(velto_font_find(pattern.c_str()));
     if (font == nullptr) GTEST_SKIP() << "fontconfig finds no font here: " << velto_last_error();
-    ASSERT_NE(scene, nullptr) << velto_last_error();
-    const vt::Canvas got(velto_scene_render(scene.get()));
-    vt::Canvas want = vt::make_canvas(64, 48);
-    velto_theme theme;
-    velto_theme_default(&theme);
-    velto_canvas_clear(want.get(), theme.background);
-    velto_font_draw(want.get(), font.get(), "Found", 2, 2, 1, kInk);
-    EXPECT_EQ(velto_canvas_compare(got.get(), want.get(), nullptr), 0);
+    expect_drawn_in(scene, font.get(), "Found");
 #else
     EXPECT_EQ(scene, nullptr);
     EXPECT_EQ(std::string(velto_last_error()),
