@@ -653,9 +653,10 @@ typedef struct velto_rect {
     int h; /**< the height in pixels */
 } velto_rect;
 
-/** Parses a scene from NUL-terminated JSON text (at most 16 MiB); pictures and theme files it names are read now,
- * relative paths from the working directory, and colour and icon names checked. NULL on failure, with
- * velto_last_error() saying where and why as "LINE:COLUMN PATH: WHAT": "3:17 elements[2].w: expected an integer".
+/** Parses a scene from NUL-terminated JSON text (at most 16 MiB); pictures, fonts and theme files it names are read
+ * now, relative paths from the working directory, and colour and icon names checked; the scene owns its fonts. NULL
+ * on failure, with velto_last_error() saying where and why as "LINE:COLUMN PATH: WHAT": "3:17 elements[2].w:
+ * expected an integer".
  * Reading goes on past a fault, so velto_last_error() holds every fault found, one a line in document order, at
  * most 20 (and then a line "more than 20 faults: the rest are left out"). */
 VELTO_API velto_scene *velto_scene_parse(const char *text);

@@ -159,7 +159,7 @@ def test_the_scene_schema_describes_each_kind_as_the_table_does():
     schema = json.loads((pathlib.Path(__file__).resolve().parents[2] / "docs" / "scene.schema.json").read_text())
     defs = schema["$defs"]
     assert sorted(k[len("widget_"):] for k in defs if k.startswith("widget_")) == sorted(veltosdk.WIDGET_KINDS)
-    state = {"widget", "id", "hover", "active", "value", "amount", "data"}
+    state = {"widget", "id", "hover", "active", "value", "amount", "data", "font"}
     for kind, (_, params) in veltosdk._lib.WIDGET_PARAMS.items():
         keys = set(defs["widget_" + kind]["properties"])
         assert {name for name, _ in params} <= keys, kind

@@ -34,12 +34,27 @@ velto_widget *construct_widget(const Widget &w, velto_canvas *c, const velto_the
 velto_widget *make_widget(const Widget &w, velto_canvas *canvas, const velto_theme *theme) {
     velto_widget *made = construct_widget(w, canvas, theme);
     if (made == nullptr) return nullptr;
+    if (w.font != nullptr) velto_widget_set_font(made, w.font);
     velto_widget_set_hover(made, w.hover);
     velto_widget_set_active(made, w.active);
     if (w.has_value) velto_widget_set_value(made, w.state_value);
     if (w.has_amount) velto_widget_set_amount(made, w.amount);
     if (w.has_data) velto_widget_set_data(made, w.data.data(), static_cast<int>(w.data.size()));
     return made;
+}
+
+TextExtent text_extent(const Element &e) {
+    const int64_t scale = e.a[2];
+    const auto newlines = static_cast<int64_t>(std::count(e.text.begin(), e.text.end(), '\n'));
+    if (e.step == Step::TextBox) return TextExtent{e.a[3], e.a[4]};
+    if (e.step == Step::FontText) {
+        velto_font_metrics m{};
+        velto_font_get_metrics(e.font, &m);
+        const int64_t high = std::min<int64_t>((newlines + 1) * m.line_height, INT32_MAX);
+        return TextExtent{velto_font_text_width(e.font, e.text.c_str(), 1) * scale, high * scale};
+    }
+    const int64_t cells = static_cast<int64_t>(e.text.size()) - newlines;
+    return TextExtent{cells > 0 ? (6 * cells - 1) * scale : 0, 7 * scale};
 }
 
 }  // namespace scene
@@ -142,6 +157,11 @@ uint64_t cost(const Element &e, int width, int height, const velto_scene &s, vel
         return e.text.size() + box_pixels(a[0], a[1], int64_t{a[0]} + std::min<int64_t>(n * 6, INT32_MAX) * scale,
                                           int64_t{a[1]} + 8 * scale, width, height);
     }
+    case Step::FontText:
+    case Step::TextBox: {
+        const velto::scene::TextExtent box = velto::scene::text_extent(e);
+        return e.text.size() + box_pixels(a[0], a[1], a[0] + box.w, a[1] + box.h, width, height);
+    }
     case Step::Icon:
     case Step::IconEx:
         return box_pixels(a[0], a[1], int64_t{a[0]} + a[2], int64_t{a[1]} + a[2], width, height);
@@ -194,6 +214,9 @@ bool paint(const Element &e, velto_canvas *c, const velto_scene &s) {
     case Step::FillTriangle: velto_canvas_fill_triangle(c, a[0], a[1], a[2], a[3], a[4], a[5], e.color); return true;
     case Step::Clear: velto_canvas_clear(c, e.color); return true;
     case Step::Text: velto_text_draw_scaled(c, e.text.c_str(), a[0], a[1], a[2], e.color); return true;
+    case Step::FontText: velto_font_draw(c, e.font, e.text.c_str(), a[0], a[1], a[2], e.color); return true;
+    case Step::TextBox:
+        return velto_font_draw_box(c, e.font, e.text.c_str(), a[0], a[1], a[3], a[4], a[2], a[5], e.color) >= 0;
     case Step::Icon: velto_draw_icon(c, e.text.c_str(), a[0], a[1], a[2], e.color); return true;
     case Step::IconEx:
         velto_draw_icon_ex(c, e.text.c_str(), a[0], a[1], a[2], e.color, e.detail, e.cutout);

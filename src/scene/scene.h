@@ -1,6 +1,6 @@
 // The scene record: what reading a scene's JSON text resolved (theme,
-// colours, pictures, widget parameters), kept as the drawing calls that paint
-// it, and the widgets' state that the application changes.
+// colours, pictures, fonts, widget parameters), kept as the drawing calls that
+// paint it, and the widgets' state that the application changes.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +27,9 @@ enum class Step {
     FillCircle,    // a: cx, cy, r
     FillTriangle,  // a: x0, y0, x1, y1, x2, y2
     Clear,         // color only
-    Text,          // a: x, y, scale; text
+    Text,          // a: x, y, scale; text (the built-in 5x7 text)
+    FontText,      // a: x, y, scale; text; font
+    TextBox,       // a: x, y, scale, w, h, flags (VELTO_ALIGN_*, VELTO_TEXT_ELLIPSIS); text; font
     Icon,          // a: x, y, size; text: the name; color
     IconEx,        // a: x, y, size; text: the name; color (body), detail, cutout
     Bitmap,        // a: x, y; bitmap: a BMP file of the resource folder "Icons"
@@ -45,6 +47,7 @@ struct Element {
     std::shared_ptr<velto_canvas> picture;
     int widget = -1;
     std::vector<Element> elements;  // a view's own, in its coordinates
+    const velto_font *font = nullptr;  // one of the scene's fonts, or the built-in font
 };
 
 // A widget's constructor arguments and state. Texts that the scene leaves
@@ -68,14 +71,17 @@ struct Widget {
     double state_value = 0;
     int amount = 0;
     std::vector<double> data;
+    // The scene's font its texts are drawn in (velto_widget_set_font); null
+    // for the built-in text.
+    const velto_font *font = nullptr;
 };
 
 // The widget's constructor called on canvas with theme; NULL when memory
 // runs out.
 velto_widget *construct_widget(const Widget &w, velto_canvas *canvas, const velto_theme *theme);
 
-// The widget made as an application makes it: the constructor, then the
-// setters of its state. NULL when memory runs out.
+// The widget made as an application makes it: the constructor, its font,
+// then the setters of its state. NULL when memory runs out.
 velto_widget *make_widget(const Widget &w, velto_canvas *canvas, const velto_theme *theme);
 
 // A box in 64 bits: an element near the end of the int range inside a view
@@ -83,6 +89,18 @@ velto_widget *make_widget(const Widget &w, velto_canvas *canvas, const velto_the
 struct Rect64 {
     int64_t x = 0, y = 0, w = 0, h = 0;
 };
+// The size of what a text element draws, from its (x, y): a box's w x h; a
+// text in a font velto_font_text_width by its lines of line_height, both at
+// its scale; the built-in text's glyphs, (6 n - 1) x 7 at its scale for n
+// bytes that take a cell (a newline takes none; 0 wide for none). Sizes
+// saturate at 2^31 - 1 before the scale, so their product fits.
+struct TextExtent {
+    int64_t w = 0, h = 0;
+};
+TextExtent text_extent(const Element &e);
+
+// The most fonts a scene names.
+constexpr std::size_t kMaxFonts = 64;
 
 }  // namespace scene
 }  // namespace velto
@@ -108,6 +126,10 @@ struct velto_scene {
     // The box of every element that has an id, rows and columns included, as
     // the layout placed it, in scene coordinates (velto_scene_element_box).
     std::map<std::string, velto::scene::Rect64> boxes;
+    // The fonts the scene loaded, which its elements and widgets name by
+    // pointer: a copy of the scene shares them, so they live as long as the
+    // last copy.
+    std::vector<std::shared_ptr<velto_font>> fonts;
     // What reading found that does not stop a render, one
     // "LINE:COLUMN PATH: WHAT" a line; "" for nothing (velto_scene_warnings).
     std::string warnings;

@@ -1,12 +1,12 @@
 // Reading a scene: jsoncpp parses the JSON text, and every value is checked
 // here against the scene format, with its line and column worked out from the
 // byte offset jsoncpp keeps. Everything the scene names is resolved now:
-// colour names, the theme and its file, pictures, icon names; rows and
-// columns are laid out into the elements they place. A fault skips what it
-// is in (an element, a top-level key) and the reading goes on with the next,
-// so that a scene's faults are told together, up to kMaxFaults; warnings
-// (an element off the canvas, a glyph the font lacks, a value the setter
-// clamps) are kept with the scene.
+// colour names, the theme and its file, pictures, fonts, icon names; rows
+// and columns are laid out into the elements they place. A fault skips what
+// it is in (an element, a top-level key) and the reading goes on with the
+// next, so that a scene's faults are told together, up to kMaxFaults;
+// warnings (an element off the canvas, a glyph the font lacks, a value the
+// setter clamps) are kept with the scene.
 #include <json/json.h>
 
 #include <algorithm>
@@ -16,8 +16,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "raster/canvas.h"
 #include "scene/json_text.h"
 #include "scene/scene.h"
+#include "text/font.h"
 #include "theme/theme_text.h"
 #include "widgets/kinds.h"
 #include "widgets/widget.h"
@@ -90,7 +93,7 @@ bool is_size(const char *key) {
 // The keys every widget may have beside its constructor's parameters:
 // "value" and "amount" only where the constructor has no parameter of that
 // name.
-constexpr const char *kStateKeys[] = {"id", "hover", "active", "value", "amount", "data"};
+constexpr const char *kStateKeys[] = {"id", "hover", "active", "value", "amount", "data", "font"};
 
 constexpr const char *kExpectColour = "expected a colour (\"#rrggbb\", \"#rrggbbaa\" or a theme colour name)";
 
@@ -181,24 +184,37 @@ std::string number_text(double v) {
     return buffer;
 }
 
-// The first character of s that the built-in font draws no glyph for (it
-// has glyphs for the ASCII bytes): "U+00E9", or "the byte 0xE9" where s is
-// not UTF-8 there; "" when it has them all.
-std::string missing_glyph(const std::string &s) {
+// Whether font or a font it falls back to has a glyph for codepoint.
+bool has_glyph(const velto_font *font, uint32_t codepoint) {
+    // A scene's fallback chains end (the reader refuses a loop); the bound
+    // is for safety alone.
+    for (int step = 0; font != nullptr && step <= 64; font = font->fallback, ++step)
+        if (velto_font_has_glyph(font, codepoint)) return true;
+    return false;
+}
+
+// The first character of s that font (and its fallbacks) has no glyph for:
+// "U+00E9", or "the byte 0xE9" where s is not UTF-8; "" when it has them
+// all. Control characters (a newline) draw no glyph and are not asked for.
+std::string missing_glyph(const std::string &s, const velto_font *font) {
+    char buffer[24];
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto lead = static_cast<unsigned char>(s[i]);
-        if (lead < 0x80) continue;
-        const int more = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
-        char buffer[24];
-        uint32_t cp = lead & (0x3Fu >> (more > 0 ? more : 0));
-        bool utf8 = more > 0 && i + static_cast<std::size_t>(more) < s.size();
+        const int more = lead < 0x80 ? 0 : lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+        uint32_t cp = more == 0 ? lead : lead & (0x3Fu >> (more > 0 ? more : 0));
+        bool utf8 = more >= 0 && i + static_cast<std::size_t>(more) < s.size();
         for (int k = 1; utf8 && k <= more; ++k) {
             const auto next = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
             utf8 = (next & 0xC0) == 0x80;
             cp = (cp << 6) | (next & 0x3Fu);
         }
-        if (utf8) std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(cp));
-        else std::snprintf(buffer, sizeof buffer, "the byte 0x%02X", static_cast<unsigned>(lead));
+        if (!utf8) {
+            std::snprintf(buffer, sizeof buffer, "the byte 0x%02X", static_cast<unsigned>(lead));
+            return buffer;
+        }
+        i += static_cast<std::size_t>(more);
+        if (cp < 0x20 || cp == 0x7F || has_glyph(font, cp)) continue;
+        std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(cp));
         return buffer;
     }
     return "";
@@ -458,6 +474,16 @@ private:
     // read once.
     std::map<velto::FileId, std::shared_ptr<const std::string>> bitmaps_;
     std::map<velto::FileId, std::shared_ptr<velto_canvas>> pictures_;
+    // The scene's fonts by name, and their names in document order.
+    std::map<std::string, velto_font *> fonts_;
+    // Whether reading the fonts had a fault: a name it would have given is
+    // then no fault of its own.
+    bool fonts_told_ = false;
+    std::vector<std::string> font_names_;
+    // Fonts by the file they are, their pixel size (0: a bitmap font) and
+    // their fallback's name: entries alike in all three are one font, read
+    // once.
+    std::map<std::tuple<velto::FileId, int, std::string>, velto_font *> font_files_;
 
     // "LINE:COLUMN" of a value.
     std::string position(const Json::Value &at) const {
@@ -501,11 +527,14 @@ private:
         return false;
     }
 
-    // A text that the built-in font draws: warned of when it has a character
-    // the font has no glyph for.
-    void check_glyphs(const Json::Value &at, const std::string &path, const std::string &s) {
-        const std::string missing = missing_glyph(s);
-        if (!missing.empty()) warn(at, path, "the built-in font has no glyph for " + missing + " in " + shown(s));
+    // A text that font (nullptr: the built-in one) draws: warned of when it
+    // has a character the font has no glyph for.
+    void check_glyphs(const Json::Value &at, const std::string &path, const std::string &s, const velto_font *font) {
+        const std::string missing = missing_glyph(s, font != nullptr ? font : velto_font_builtin());
+        if (!missing.empty())
+            warn(at, path,
+                 std::string(font != nullptr ? "its font" : "the built-in font") + " has no glyph for " + missing +
+                     " in " + shown(s));
     }
 
     // A value the widget's setter clamps to [0, 1]: warned of.
@@ -669,6 +698,11 @@ private:
     // ---- the parts ----
 
     void read_theme(const Json::Value *v);
+    void read_fonts(const Json::Value *v);
+    velto_font *load_font(const Json::Value &v, const std::string &path, const std::string &fallback);
+    void check_fallback(const std::string &name, const Json::Value &fonts);
+    const velto_font *font_of(const Json::Value &object, const std::string &path) const;
+    void read_text_font(const Json::Value &v, const std::string &path, Element &e);
     void read_elements(const Json::Value &v, const std::string &path, int depth, std::vector<Element> &out);
     void count_elements(const Json::Value &v, const std::string &path);
     void read_element(const Json::Value &v, const std::string &path, int depth, Item &item);
@@ -686,6 +720,7 @@ private:
     void set_box(Item &item, const velto::scene::Rect64 &box);
     void natural_size(const Widget &w, const velto::widgets::Kind &row, Item &item);
     std::string icon_name(const Json::Value &v, const std::string &path) const;
+    std::string font_list(const std::string &typed) const;
     std::shared_ptr<const std::string> bitmap(const Json::Value &v, const std::string &path);
 };
 
@@ -693,7 +728,7 @@ private:
 // others to be read.
 void Reader::read_document(const Json::Value &root) {
     if (!attempt([&] { expect_object(root, ""); })) return;
-    static constexpr const char *kKeys[] = {"$schema", "width", "height", "theme", "background", "elements"};
+    static constexpr const char *kKeys[] = {"$schema", "width", "height", "theme", "background", "fonts", "elements"};
     attempt([&] { only_keys(root, "", kKeys); });
     attempt([&] {
         if (const Json::Value *schema = find(root, "$schema")) text(*schema, "$schema");
@@ -710,6 +745,7 @@ void Reader::read_document(const Json::Value &root) {
         const Json::Value *background = find(root, "background");
         scene_.background = background ? colour(*background, "background", scene_.theme) : scene_.theme.background;
     });
+    fonts_told_ = !attempt([&] { read_fonts(find(root, "fonts")); });
     std::vector<Named> names;
     names_ = &names;
     scene_names_ = &names;
@@ -837,24 +873,25 @@ void Reader::read_shape(const Json::Value &v, const std::string &path, const Sha
     e.color = colour_of(v, path, "color");
 }
 
-// The drawn extent of a text: (6 n - 1) x scale by 7 x scale for n bytes
-// that take a cell (a newline takes none), 0 wide for none.
+// A text: the built-in 5x7 text, a text in a loaded font, or a text box;
+// its natural size in a row or column is what it draws (text_extent).
 void Reader::read_text(const Json::Value &v, const std::string &path, Item &item) {
-    static constexpr const char *kKeys[] = {"type", "text", "x", "y", "color", "scale"};
+    static constexpr const char *kKeys[] = {"type", "text", "x", "y",     "color",  "scale",
+                                            "font", "w",    "h", "align", "valign", "ellipsis"};
     element_keys(v, path, kKeys);
     Element &e = item.element;
     e.step = Step::Text;
     const Json::Value &given = need(v, path, "text");
     e.text = text(given, member_path(path, "text"));
-    check_glyphs(given, member_path(path, "text"), e.text);
     e.a[0] = place(v, path, "x");
     e.a[1] = place(v, path, "y");
     e.color = colour_of(v, path, "color");
     e.a[2] = find(v, "scale") ? argument(v, path, "scale") : 1;
-    const int64_t newlines = std::count(e.text.begin(), e.text.end(), '\n');
-    const int64_t cells = static_cast<int64_t>(e.text.size()) - newlines;
-    item.w.size = cells > 0 ? (6 * cells - 1) * e.a[2] : 0;
-    item.h.size = 7 * int64_t{e.a[2]};
+    read_text_font(v, path, e);
+    check_glyphs(given, member_path(path, "text"), e.text, e.font);
+    const velto::scene::TextExtent extent = velto::scene::text_extent(e);
+    item.w.size = extent.w;
+    item.h.size = extent.h;
 }
 
 std::string Reader::icon_name(const Json::Value &v, const std::string &path) const {
@@ -899,6 +936,7 @@ void Reader::natural_size(const Widget &w, const velto::widgets::Kind &row, Item
         if (row.params[i].role == Role::X || row.params[i].role == Role::Y) at_origin.args[i].i = 0;
     velto_widget *made = velto::scene::construct_widget(at_origin, scratch_.get(), &scene_.theme);
     if (made == nullptr) throw std::bad_alloc();
+    if (w.font != nullptr) velto_widget_set_font(made, w.font);  // a label in a font is as wide as its glyphs
     int bw = 0, bh = 0;
     const int measured = velto_widget_bounds(made, nullptr, nullptr, &bw, &bh);
     velto_widget_destroy(made);
@@ -1002,7 +1040,7 @@ void Reader::read_widget(const Json::Value &v, const std::string &path, const Js
     }
     static_assert(velto::widgets::kMaxParams <= Widget::kMaxArgs, "a scene widget holds every parameter");
 
-    const char *keys[1 + velto::widgets::kMaxParams + 7] = {"widget"};
+    const char *keys[1 + velto::widgets::kMaxParams + std::size(kStateKeys) + 1] = {"widget"};
     std::size_t n = 1;
     for (int i = 0; i < row->param_count; ++i) keys[n++] = row->params[i].name;
     for (const char *state : kStateKeys) {
@@ -1022,10 +1060,7 @@ void Reader::read_widget(const Json::Value &v, const std::string &path, const Js
         velto_widget_arg &a = w.args[i];
         switch (row->params[i].role) {
         case Role::Text:
-            if (given) {
-                w.texts[i] = text(*given, at);
-                check_glyphs(*given, at, w.texts[i]);
-            }
+            if (given) w.texts[i] = text(*given, at);
             w.has_text[i] = given != nullptr;
             break;
         case Role::IconName:
@@ -1075,6 +1110,10 @@ void Reader::read_widget(const Json::Value &v, const std::string &path, const Js
     w.hover = made->hover;
     w.active = made->active;
     velto_widget_destroy(made);
+    w.font = font_of(v, path);
+    for (int i = 0; i < row->param_count; ++i)
+        if (row->params[i].role == Role::Text && w.has_text[i])
+            check_glyphs(*find(v, row->params[i].name), member_path(path, row->params[i].name), w.texts[i], w.font);
     if ((!item.w.takes && !item.w.given) || (!item.h.takes && !item.h.given)) natural_size(w, *row, item);
     if (const Json::Value *hover = find(v, "hover")) w.hover = boolean(*hover, member_path(path, "hover"));
     if (const Json::Value *active = find(v, "active")) w.active = boolean(*active, member_path(path, "active"));
@@ -1232,6 +1271,8 @@ void Reader::emit(Item &item, std::vector<Element> &out) {
     case Step::FillRect:
     case Step::RoundedRect:
     case Step::Text:
+    case Step::FontText:
+    case Step::TextBox:
     case Step::Icon:
     case Step::IconEx:
     case Step::Bitmap:
@@ -1375,6 +1416,8 @@ void Reader::set_box(Item &item, const velto::scene::Rect64 &box) {
         }
         return;
     case Step::Text:
+    case Step::FontText:
+    case Step::TextBox:  // its w and h as read: a box's sides are not laid out
     case Step::Icon:
     case Step::IconEx:
     case Step::Bitmap:
@@ -1408,6 +1451,161 @@ void Reader::set_box(Item &item, const velto::scene::Rect64 &box) {
     case Step::FillTriangle:
     case Step::Clear: return;  // refused inside rows and columns when read
     }
+}
+
+
+// ---- fonts ----
+
+// The fonts: each name's font loaded now, in document order, then each
+// fallback set once every name is known (a fallback may name a font further
+// on). The scene keeps the fonts for as long as it or a copy of it lives.
+void Reader::read_fonts(const Json::Value *v) {
+    if (v == nullptr) return;
+    expect_object(*v, "fonts");
+    font_names_ = v->getMemberNames();
+    std::stable_sort(font_names_.begin(), font_names_.end(), [&](const std::string &a, const std::string &b) {
+        return (*v)[a].getOffsetStart() < (*v)[b].getOffsetStart();
+    });
+    if (font_names_.size() > velto::scene::kMaxFonts) {
+        const std::string &over = font_names_[velto::scene::kMaxFonts];
+        fail((*v)[over], member_path("fonts", over.c_str()), "more than 64 fonts in the scene");
+    }
+    for (const std::string &name : font_names_) {
+        const Json::Value &entry = (*v)[name];
+        const std::string path = member_path("fonts", name.c_str());
+        expect_object(entry, path);
+        const Json::Value *fallback = find(entry, "fallback");
+        const std::string fallback_name = fallback ? text(*fallback, member_path(path, "fallback")) : "";
+        // "=" marks a fallback, so that one named "" is not taken for none.
+        fonts_[name] = load_font(entry, path, fallback ? "=" + fallback_name : "");
+    }
+    for (const std::string &name : font_names_) check_fallback(name, *v);
+    for (const std::string &name : font_names_)
+        if (const Json::Value *fallback = find((*v)[name], "fallback"))
+            velto_font_set_fallback(fonts_[name], fonts_[fallback->asString()]);
+}
+
+// One font: a bitmap font file, an outline font file at size pixels, or the
+// font fontconfig finds for a pattern. fallback tells apart entries of one
+// file that fall back to different fonts (they cannot share one).
+velto_font *Reader::load_font(const Json::Value &v, const std::string &path, const std::string &fallback) {
+    static constexpr const char *kKeys[] = {"file", "find", "size", "fallback"};
+    only_keys(v, path, kKeys);
+    const Json::Value *file = find(v, "file"), *pattern = find(v, "find"), *size = find(v, "size");
+    if (file && pattern) fail(v, path, "\"file\" and \"find\" exclude each other");
+    if (!file && !pattern) fail(v, path, "expected a \"file\" or a \"find\" key");
+    velto_font *font = nullptr;
+    if (pattern) {
+        if (size)
+            fail(*size, member_path(path, "size"), "a \"find\" pattern gives its own size (\"Fixed:pixelsize=18\")");
+        const std::string at = member_path(path, "find");
+        font = velto_font_find(text(*pattern, at).c_str());
+        if (font == nullptr) fail(*pattern, at, velto_last_error());
+    } else {
+        const int pixels = size ? integer(*size, member_path(path, "size"), 1, 256) : 0;
+        const std::string at = member_path(path, "file");
+        const std::string name = in_folder(text(*file, at));
+        // A file that does not open is left to the loader, for its reason.
+        velto::FileId id;
+        const bool identified = velto::regular_file_id(name.c_str(), id);
+        const auto key = std::make_tuple(id, pixels, fallback);
+        if (identified) {
+            const auto known = font_files_.find(key);
+            if (known != font_files_.end()) return known->second;
+        }
+        font = pixels > 0 ? velto_font_load_outline(name.c_str(), pixels) : velto_font_load(name.c_str());
+        if (font == nullptr) fail(*file, at, velto_last_error());
+        if (identified) font_files_[key] = font;
+    }
+    try {
+        scene_.fonts.emplace_back(font, velto_font_destroy);
+    } catch (...) {
+        velto_font_destroy(font);
+        throw;
+    }
+    return font;
+}
+
+// The fallback of the font name, if it has one, names a font of the scene,
+// and the chain from it does not come back to name.
+void Reader::check_fallback(const std::string &name, const Json::Value &fonts) {
+    const std::string path = member_path(member_path("fonts", name.c_str()), "fallback");
+    const Json::Value *fallback = find(fonts[name], "fallback");
+    if (fallback == nullptr) return;
+    const std::string first = fallback->asString();
+    if (fonts_.count(first) == 0) fail(*fallback, path, "unknown font " + shown(first) + font_list(first));
+    std::string chain = name, at = first;
+    // Every name has one fallback at most: a chain that does not come back
+    // within the fonts' count ends or loops elsewhere.
+    for (std::size_t step = 0; step < font_names_.size(); ++step) {
+        chain += " -> " + at;
+        if (at == name) fail(*fallback, path, "the fallbacks come back to " + shown(name) + " (" + chain + ")");
+        const Json::Value *next = find(fonts[at], "fallback");
+        if (next == nullptr || !next->isString() || fonts_.count(next->asString()) == 0) return;
+        at = next->asString();
+    }
+}
+
+// What follows an unknown font's name: the name it is a slip for, else the
+// names there are.
+std::string Reader::font_list(const std::string &typed) const {
+    if (font_names_.empty()) return "; the scene has no \"fonts\"";
+    std::vector<const char *> names;
+    for (const std::string &name : font_names_) names.push_back(name.c_str());
+    const std::string near = suggestion(typed, names);
+    if (!near.empty()) return near;
+    std::string list = "; the scene's fonts are ";
+    for (std::size_t i = 0; i < font_names_.size(); ++i) list += (i > 0 ? ", " : "") + shown(font_names_[i]);
+    return list;
+}
+
+// The font a text or widget names under "font", or null when it names none.
+const velto_font *Reader::font_of(const Json::Value &object, const std::string &path) const {
+    const Json::Value *v = find(object, "font");
+    if (v == nullptr) return nullptr;
+    const std::string at = member_path(path, "font");
+    const std::string name = text(*v, at);
+    const auto known = fonts_.find(name);
+    if (known == fonts_.end()) {
+        if (fonts_told_) throw Skipped{};  // the fonts had a fault: told already
+        fail(*v, at, "unknown font " + shown(name) + font_list(name));
+    }
+    return known->second;
+}
+
+// A text in one of the scene's fonts or in a box. With w and h it is a box,
+// drawn by velto_font_draw_box (in the built-in font unless it names one)
+// with align, valign and ellipsis; without them, a font draws it with
+// velto_font_draw and no font leaves it the built-in 5x7 text.
+void Reader::read_text_font(const Json::Value &v, const std::string &path, Element &e) {
+    const velto_font *font = font_of(v, path);
+    if (find(v, "w") == nullptr && find(v, "h") == nullptr) {
+        for (const char *key : {"align", "valign", "ellipsis"})
+            if (const Json::Value *given = find(v, key))
+                fail(*given, member_path(path, key),
+                     std::string("only a text box (a text with \"w\" and \"h\") takes \"") + key + "\"");
+        if (font != nullptr) {
+            e.step = Step::FontText;
+            e.font = font;
+        }
+        return;
+    }
+    e.step = Step::TextBox;
+    e.font = font != nullptr ? font : velto_font_builtin();
+    e.a[3] = argument(v, path, "w");
+    e.a[4] = argument(v, path, "h");
+    static constexpr const char *kAligns[] = {"left", "center", "right"};
+    static constexpr const char *kValigns[] = {"top", "middle", "bottom"};
+    static_assert(VELTO_ALIGN_CENTER == 1 && VELTO_ALIGN_RIGHT == 2 && VELTO_ALIGN_MIDDLE == 4 &&
+                      VELTO_ALIGN_BOTTOM == 8,
+                  "align is the index of its name, valign four times it");
+    const int align = choice<int>(find(v, "align"), member_path(path, "align"), kAligns,
+                                  "expected \"left\", \"center\" or \"right\"");
+    const int valign = choice<int>(find(v, "valign"), member_path(path, "valign"), kValigns,
+                                   "expected \"top\", \"middle\" or \"bottom\"");
+    const Json::Value *ellipsis = find(v, "ellipsis");
+    const bool cut = ellipsis != nullptr && boolean(*ellipsis, member_path(path, "ellipsis")) != 0;
+    e.a[5] = align | valign * 4 | (cut ? VELTO_TEXT_ELLIPSIS : 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,15 @@ std::string random_scene(unsigned seed) {
     return s + "  ]\n}\n";
 }
 
+// The lines of text, sorted.
+std::vector<std::string> sorted_lines(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
 // The picture of the scene file at path as the kit renders it.
 vt::Canvas rendered(const std::string &path) {
     Scene scene(velto_scene_load(path.c_str()));
@@ -91,6 +101,22 @@ class CliRender : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!vt::have_png()) GTEST_SKIP() << "the kit is built without PNG support";
+    }
+
+    // The lines velto render, run in dir_, prints for the warnings of the
+    // scenes of names (parts of the random scenes lie off their canvas),
+    // with the lines of more, sorted.
+    std::vector<std::string> warnings_of(const std::vector<std::string> &names, std::vector<std::string> more = {}) {
+        for (const std::string &name : names) {
+            Scene scene(velto_scene_load((dir_ / name).c_str()));
+            if (scene == nullptr) continue;
+            const std::string prefix = (dir_ / name) + ":";
+            std::istringstream lines(velto_scene_warnings(scene.get()));
+            for (std::string line; std::getline(lines, line);)
+                more.push_back("warning: " + name + ":" + line.substr(prefix.size()));
+        }
+        std::sort(more.begin(), more.end());
+        return more;
     }
 
     // Writes scenes NAME.json for the names with seeded random contents.
@@ -117,7 +143,8 @@ TEST_F(CliRender, OneSceneBecomesThePictureOfItsExtension) {
         const Args args = {"render", "screen.json", "-o", out};
         const vt::Run run = vt::velto(args, dir_.path());
         ASSERT_EQ(run.code, 0) << shown(args) << "\n" << run.err;
-        EXPECT_EQ(run.out + run.err, "") << shown(args);
+        EXPECT_EQ(run.out, "") << shown(args);
+        EXPECT_EQ(sorted_lines(run.err), warnings_of({"screen.json"})) << shown(args);
         const std::string picture = std::string(out) == "folder/" ? "folder/screen.png" : out;
         expect_picture_of("screen.json", picture);
     }
@@ -137,7 +164,9 @@ TEST_F(CliRender, SeveralScenesFillAFolderOnFourThreadsAsOnOne) {
     for (const Args &a : {four, one, bmp}) {
         const vt::Run run = vt::velto(a, dir_.path());
         ASSERT_EQ(run.code, 0) << shown(a) << "\n" << run.err;
-        EXPECT_EQ(run.out + run.err, "") << shown(a);  // standard error is no terminal: no progress bar
+        EXPECT_EQ(run.out, "") << shown(a);
+        // Standard error is no terminal: no progress bar, only the warnings.
+        EXPECT_EQ(sorted_lines(run.err), warnings_of(names)) << shown(a);
     }
     std::vector<std::string> want_four, want_bmp;
     for (const std::string &name : names) {
@@ -215,7 +244,9 @@ TEST_F(CliRender, ABrokenSceneIsToldWithItsLineAndColumnAndLeavesNoPicture) {
     for (const Case &c : cases) {
         const vt::Run run = vt::velto(c.args, dir_.path());
         EXPECT_EQ(run.code, 2) << shown(c.args);
-        EXPECT_EQ(run.err, said) << shown(c.args);
+        std::vector<std::string> good;
+        for (const auto &made : c.made) good.push_back(made.first);
+        EXPECT_EQ(sorted_lines(run.err), warnings_of(good, {said.substr(0, said.size() - 1)})) << shown(c.args);
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(vt::exists(dir_ / "broken.png"));
         EXPECT_FALSE(vt::exists(dir_ / "out/broken.png"));

@@ -48,6 +48,16 @@ broken = [
     {"width": 64, "height": 48, "elements": [{"type": "row", "y": 0, "elements": []}]},
     {"width": 64, "height": 48, "elements": [{"type": "fill_rect", "x": 0, "y": 0, "w": 4, "h": 4, "grow": 1,
                                               "color": "text"}]},
+    {"width": 64, "height": 48, "fonts": {"a": {"file": "a.pcf", "find": "Fixed"}}, "elements": []},
+    {"width": 64, "height": 48, "fonts": {"a": {"find": "Fixed", "size": 12}}, "elements": []},
+    {"width": 64, "height": 48, "fonts": {"a": {"file": "a.ttf", "size": 0}}, "elements": []},
+    {"width": 64, "height": 48, "fonts": {"a": {"file": "a.pcf", "colour": 1}}, "elements": []},
+    {"width": 64, "height": 48, "elements": [{"type": "text", "text": "a", "x": 0, "y": 0, "color": "text",
+                                              "align": "center"}]},
+    {"width": 64, "height": 48, "elements": [{"type": "text", "text": "a", "x": 0, "y": 0, "w": 9, "color": "text"}]},
+    {"width": 64, "height": 48, "elements": [{"type": "text", "text": "a", "x": 0, "y": 0, "w": 9, "h": 9,
+                                              "color": "text", "align": "centre"}]},
+    {"width": 64, "height": 48, "elements": [{"type": "text", "text": "a", "x": 0, "y": 0, "font": 3, "color": "text"}]},
 ]
 
 # Valid for the kit, rows and columns among them; the schema must take them.

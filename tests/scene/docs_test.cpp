@@ -26,6 +26,10 @@ int check_scenes(const std::filesystem::path &folder,
         // A scene with a PNG picture cannot load in a kit built without PNG files.
         if (scene == nullptr && std::string(velto_last_error()).find("without PNG support") != std::string::npos) continue;
 #endif
+#ifndef VELTO_TEST_HAVE_FONTS
+        // Nor a scene in a loaded font in a kit built without fonts.
+        if (scene == nullptr && std::string(velto_last_error()).find("without fonts") != std::string::npos) continue;
+#endif
         EXPECT_NE(scene, nullptr) << velto_last_error();
         if (scene == nullptr) continue;
         vt::Canvas got(velto_scene_render(scene.get()));

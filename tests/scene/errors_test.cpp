@@ -135,7 +135,7 @@ TEST(SceneErrors, UnknownAndMissingNamesAreCaught) {
          "1:75 elements[0]: unknown key \"aa\" (valid here: type, color, x, y, id)"},
         {"a key of another widget kind", s(R"({"widget": "panel", "x": 0, "y": 0, "w": 1, "h": 1, "text": "a"})"),
          "1:102 elements[0]: unknown key \"text\" "
-         "(valid here: widget, x, y, w, h, id, hover, active, value, amount, data)"},
+         "(valid here: widget, x, y, w, h, id, hover, active, value, amount, data, font)"},
         {"missing width", R"({"height": 48, "elements": []})", "1:1 width: missing"},
         {"missing elements", R"({"width": 64, "height": 48})", "1:1 elements: missing"},
         {"missing colour", s(R"({"type": "rect", "x": 0, "y": 0, "w": 1, "h": 1})"), "1:42 elements[0].color: missing"},
