@@ -132,7 +132,8 @@ int edits(std::string_view a, std::string_view b) {
     for (std::size_t i = 1; i <= n; ++i) {
         for (std::size_t j = 1; j <= m; ++j) {
             int best = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) best = std::min(best, d[i - 2][j - 2] + 1);
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                best = std::min(best, d[i - 2][j - 2] + 1);
             d[i][j] = std::min(best, kMore);
         }
     }
@@ -899,7 +900,8 @@ std::string Reader::icon_name(const Json::Value &v, const std::string &path) con
     if (!velto_icon_exists(name.c_str())) {
         int count = 0;
         const char **names = velto_icon_list(&count);
-        fail(v, path, "unknown icon " + shown(name) + suggestion(name, std::vector<const char *>(names, names + count)));
+        fail(v, path,
+             "unknown icon " + shown(name) + suggestion(name, std::vector<const char *>(names, names + count)));
     }
     return name;
 }
@@ -1191,8 +1193,8 @@ void Reader::read_flow(const Json::Value &v, const std::string &path, int depth,
     {
         const Restore<const char *> outer{flow_, std::exchange(flow_, row ? "row" : "column")};
         for (Json::ArrayIndex i = 0; i < elements.size(); ++i)
-            whole = attempt([&] { read_element(elements[i], item_path(elements_path, i), depth, f.items[i]); }) &&
-                    whole;
+            whole =
+                attempt([&] { read_element(elements[i], item_path(elements_path, i), depth, f.items[i]); }) && whole;
     }
     if (!whole) throw Skipped{};
 

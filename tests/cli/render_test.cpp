@@ -255,6 +255,53 @@ TEST_F(CliRender, ABrokenSceneIsToldWithItsLineAndColumnAndLeavesNoPicture) {
     }
 }
 
+// Every fault of a scene is told, a line each with the command's name and
+// the file's.
+TEST_F(CliRender, EveryFaultOfASceneIsToldOnALineOfItsOwn) {
+    put_text(dir_ / "faults.json",
+             "{\"width\": 10, \"height\": 10, \"elements\": [\n"
+             "  {\"type\": \"pixel\", \"x\": 0, \"y\": \"a\", \"color\": \"text\"},\n"
+             "  {\"widget\": \"buton\", \"x\": 0, \"y\": 0, \"w\": 9, \"h\": 9}]}\n");
+    const vt::Run run = vt::velto({"render", "faults.json", "-o", "faults.png"}, dir_.path());
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err,
+              "velto render: faults.json:2:34 elements[0].y: expected an integer\n"
+              "velto render: faults.json:3:14 elements[1].widget: unknown widget kind \"buton\"; did you mean "
+              "\"button\"?\n");
+    EXPECT_FALSE(vt::exists(dir_ / "faults.png"));
+}
+
+// Warnings are told after "warning: " and the picture is saved; --strict
+// makes them faults: exit 2 and no picture, with --events too.
+TEST_F(CliRender, WarningsAreToldAndStrictMakesThemFaults) {
+    put_text(dir_ / "warned.json",
+             "{\"width\": 100, \"height\": 40, \"elements\": [\n"
+             "  {\"widget\": \"button\", \"text\": \"OK\", \"x\": 500, \"y\": 10, \"w\": 40, \"h\": 20},\n"
+             "  {\"type\": \"text\", \"text\": \"H\u00e9llo\", \"x\": 2, \"y\": 2, \"color\": \"text\"}]}\n");
+    put_text(dir_ / "none.json", "[]");
+    const std::string outside =
+        "warned.json:2:3 elements[0]: wholly outside the 100 x 40 canvas (its box: 40 x 20 at 500, 10)";
+    const std::string glyph =
+        "warned.json:3:28 elements[1].text: the built-in font has no glyph for U+00E9 in \"H\u00e9llo\"";
+
+    const vt::Run plain = vt::velto({"render", "warned.json", "-o", "warned.png"}, dir_.path());
+    EXPECT_EQ(plain.code, 0) << plain.err;
+    EXPECT_EQ(plain.err, "warning: " + outside + "\nwarning: " + glyph + "\n");
+    expect_picture_of("warned.json", "warned.png");
+
+    for (const Args &args : {Args{"render", "warned.json", "-o", "strict.png", "--strict"},
+                             Args{"render", "warned.json", "--events", "none.json", "-o", "strict.png", "--strict"}}) {
+        const vt::Run strict = vt::velto(args, dir_.path());
+        EXPECT_EQ(strict.code, 2) << shown(args);
+        EXPECT_EQ(strict.err, "velto render: " + outside + "\nvelto render: " + glyph + "\n") << shown(args);
+        EXPECT_FALSE(vt::exists(dir_ / "strict.png")) << shown(args);
+    }
+    const vt::Run events =
+        vt::velto({"render", "warned.json", "--events", "none.json", "-o", "events.png"}, dir_.path());
+    EXPECT_EQ(events.code, 0) << events.err;
+    EXPECT_EQ(events.err, "warning: " + outside + "\nwarning: " + glyph + "\n");
+}
+
 TEST_F(CliRender, AMissingSceneOrAPictureThatCannotBeWrittenFails) {
     put_scenes({"screen.json"});
     struct Case {
