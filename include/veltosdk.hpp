@@ -679,6 +679,9 @@ public:
     int width() const { return velto_scene_width(s_); }
     /** The scene's height in pixels (velto_scene_height); 0 if empty. */
     int height() const { return velto_scene_height(s_); }
+    /** What reading found that does not stop a paint, a line each (velto_scene_warnings); "" for none or if
+     * empty. */
+    std::string_view warnings() const { return velto_scene_warnings(s_); }
     /** Paints the scene into canvas at (0, 0) (velto_scene_draw); false if either is empty or out of memory. */
     bool draw(Canvas &canvas) const { return velto_scene_draw(s_, canvas.get()) == 0; }
     /** A new canvas of the scene's size with the scene painted (velto_scene_render); empty if empty or out

@@ -47,12 +47,23 @@ def test_scene_queries_and_states():
         assert scene.element_box("a") == (2, 3, 4, 5)
         assert scene.element_box("b") == (8, 3, 11, 7)
         assert scene.element_box("c") is None and scene.find("a") is None and scene.find("b") == 0
+        assert scene.warnings == []
+    warned = '{"width": 4, "height": 4, "elements": [{"widget": "slider", "x": 9, "y": 0, "w": 9, "value": 2}]}'
+    with Scene.parse(warned) as scene:
+        assert scene.warnings == [
+            "1:40 elements[0]: wholly outside the 4 x 4 canvas (its box: 9 x 9 at 9, 0)",
+            "1:94 elements[0].value: 2 is clamped to 1 (a value is from 0 to 1)",
+        ]
 
 
 @needs_scenes
 def test_scene_failures_say_where(tmp_path):
     with pytest.raises(VeltoError, match=r"^\d+:\d+ width: "):
         Scene.parse('{"width": "wide", "height": 3, "elements": []}')
+    # Every fault, a line each.
+    both = r'^1:11 width: .*\n1:73 elements\[0\]: unknown key "colour"; did you mean "color"\?$'
+    with pytest.raises(VeltoError, match=both):
+        Scene.parse('{"width": "wide", "height": 3, "elements": [{"type": "clear", "colour": "text"}]}')
     bad = tmp_path / "bad.json"
     bad.write_text('{"width": 4,\n "height": 4, "elements": [{"widget": "nothing"}]}')
     with pytest.raises(VeltoError, match=r"bad\.json:2:"):

@@ -1003,6 +1003,13 @@ class Scene(_Record):
     def height(self):
         return _c.velto_scene_height(self._h)
 
+    @property
+    def warnings(self):
+        """What reading found that does not stop a paint, a "LINE:COLUMN PATH: WHAT" each (velto_scene_warnings):
+        an element wholly off the canvas, a character its font has no glyph for, a value the setter clamps."""
+        text = _c.velto_scene_warnings(self._h)
+        return text.decode("utf-8", "replace").split("\n") if text else []
+
     def draw(self, canvas):
         _check(_c.velto_scene_draw(self._h, _record(canvas, Canvas, "Scene.draw: canvas")), "velto_scene_draw")
 

@@ -201,6 +201,7 @@ _FUNCTIONS = {
     "velto_scene_destroy": (None, [c_scene_p]),
     "velto_scene_width": (_int, [c_scene_p]),
     "velto_scene_height": (_int, [c_scene_p]),
+    "velto_scene_warnings": (_str, [c_scene_p]),
     "velto_scene_draw": (_int, [c_scene_p, c_canvas_p]),
     "velto_scene_render": (c_canvas_p, [c_scene_p]),
     "velto_scene_set_budget": (_int, [c_scene_p, ctypes.c_uint64]),

@@ -127,6 +127,12 @@ TEST(Ownership, WidgetsAndScenesMove) {
     t = std::move(s);
     EXPECT_EQ(t.height(), 8);
     EXPECT_EQ(s.height(), 0);
+    EXPECT_EQ(t.warnings(), "");
+    EXPECT_EQ(s.warnings(), "");
+    auto warned = velto::Scene::parse(R"({"width": 10, "height": 8, "elements": [
+        {"type": "pixel", "x": 10, "y": 0, "color": "text"}]})");
+    ASSERT_TRUE(warned) << velto::last_error();
+    EXPECT_EQ(warned->warnings(), "2:9 elements[0]: wholly outside the 10 x 8 canvas (its box: 1 x 1 at 10, 0)");
 #endif
 }
 
