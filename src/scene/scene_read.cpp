@@ -121,9 +121,12 @@ std::string shown(const std::string &s) {
 }
 
 // The edits (a byte inserted, deleted or replaced, two neighbours swapped)
-// that turn a into b, counted up to 3: 3 is "more than two".
+// that turn a into b, counted up to 3: 3 is "more than two". Names longer
+// than kLongest are not compared (3), so that the table stays small.
 int edits(std::string_view a, std::string_view b) {
     constexpr int kMore = 3;
+    constexpr std::size_t kLongest = 64;
+    if (a.size() > kLongest || b.size() > kLongest) return kMore;
     if (a.size() > b.size() + 2 || b.size() > a.size() + 2) return kMore;
     const std::size_t n = a.size(), m = b.size();
     std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1));

@@ -327,7 +327,15 @@ TEST(SceneFontErrors, EachFaultIsNamedWhereItStands) {
         return st::scene_text(elements, "\"fonts\": " + fonts + ", ");
     };
     const std::string two = R"({"body": {"file": "f.pcf.gz"}, "title": {"file": "g.pcf.gz"}})";
+    // Names past 64 bytes are not compared for a slip (the table of edits
+    // would grow with the square of their lengths).
+    const std::string long_name(65, 'f');
     const Broken cases[] = {
+        {"a slip of a name past 64 bytes",
+         with("{\"" + long_name + "\": {\"file\": \"f.pcf.gz\"}}",
+              R"({"type": "text", "text": "a", "x": 0, "y": 0, "font": ")" + long_name + "g\", \"color\": \"text\"}"),
+         "1:198 elements[0].font: unknown font \"" + std::string(60, 'f') + "...\"; the scene's fonts are \"" +
+             std::string(60, 'f') + "...\""},
         {"an unknown font on a text",
          with(two, R"({"type": "text", "text": "a", "x": 0, "y": 0, "font": "bdy", "color": "text"})"),
          "1:168 elements[0].font: unknown font \"bdy\"; did you mean \"body\"?"},
