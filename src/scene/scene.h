@@ -99,6 +99,9 @@ struct TextExtent {
 };
 TextExtent text_extent(const Element &e);
 
+// What a scene was read from (scene_source.h).
+struct Source;
+
 // The most fonts a scene names.
 constexpr std::size_t kMaxFonts = 64;
 
@@ -130,6 +133,9 @@ struct velto_scene {
     // pointer: a copy of the scene shares them, so they live as long as the
     // last copy.
     std::vector<std::shared_ptr<velto_font>> fonts;
+    // The text and tree the scene was read from, for velto_scene_set and
+    // velto_scene_set_var; shared by copies.
+    std::shared_ptr<const velto::scene::Source> source;
 };
 
 namespace velto {

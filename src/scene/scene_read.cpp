@@ -28,6 +28,7 @@
 #include "raster/canvas.h"
 #include "scene/json_text.h"
 #include "scene/scene.h"
+#include "scene/scene_source.h"
 #include "theme/theme_text.h"
 #include "widgets/kinds.h"
 #include "widgets/widget.h"
@@ -459,7 +460,7 @@ private:
 
 void Reader::read_document(const Json::Value &root) {
     expect_object(root, "");
-    static constexpr const char *kKeys[] = {"$schema", "width", "height", "theme", "background", "fonts", "elements"};
+    static constexpr const char *kKeys[] = {"$schema", "width", "height", "theme", "background", "fonts", "elements", "vars"};
     only_keys(root, "", kKeys);
     if (const Json::Value *schema = find(root, "$schema")) text(*schema, "$schema");
     scene_.width = integer(need(root, "", "width"), "width", 1, 65535);
@@ -1338,14 +1339,25 @@ std::unique_ptr<velto_scene> read_scene(std::string_view text, const std::string
     }
     Json::Value root;
     if (!parse_json(text, "scene", root, error)) return nullptr;
+    auto source = std::make_shared<Source>();
+    source->text.assign(text);
+    source->tree.swap(root);
+    source->folder = folder;
+    return read_source(std::move(source), error);
+}
+
+std::unique_ptr<velto_scene> read_source(std::shared_ptr<const Source> source, std::string &error) {
+    Json::Value root = source->tree;
+    if (!substitute(root, source->text, source->vars, error)) return nullptr;
     auto scene = std::make_unique<velto_scene>();
     try {
-        Reader(text, folder, *scene).read_document(root);
+        Reader(source->text, source->folder, *scene).read_document(root);
     } catch (const Fault &fault) {
         error = fault.message;
         return nullptr;
     }
     scene->cost = paint_cost(*scene);
+    scene->source = std::move(source);
     return scene;
 }
 
