@@ -58,6 +58,11 @@ broken = [
     {"width": 64, "height": 48, "elements": [{"type": "text", "text": "a", "x": 0, "y": 0, "w": 9, "h": 9,
                                               "color": "text", "align": "centre"}]},
     {"width": 64, "height": 48, "elements": [{"type": "text", "text": "a", "x": 0, "y": 0, "font": 3, "color": "text"}]},
+    {"width": 64, "height": 48, "vars": {"a.b": 1}, "elements": []},
+    {"width": 64, "height": 48, "vars": [1], "elements": []},
+    {"width": 64, "height": 48, "elements": [{"type": "pixel", "x": "${a b}", "y": 0, "color": "text"}]},
+    {"width": 64, "height": 48, "elements": [{"type": "pixel", "x": "1${a}", "y": 0, "color": "text"}]},
+    {"width": 64, "height": 48, "elements": [{"type": "${t}", "x": 0, "y": 0, "color": "text"}]},
 ]
 
 # Valid for the kit, rows and columns among them; the schema must take them.
@@ -69,6 +74,13 @@ valid = [
             {"type": "fill_circle", "r": 2, "color": "text"}, {"type": "view", "w": 8, "elements": []}]},
         {"widget": "slider", "value": 0.5}]}]},
     {"width": 64, "height": 48, "elements": [{"type": "clear", "id": "c", "color": "text"}]},
+    {"width": "${w}", "height": 48, "theme": "${mode}", "background": "${bg}", "vars": {"w": 64, "mode": "dark",
+     "bg": "#000000", "dot": {"type": "pixel", "x": 0, "y": 0, "color": "text"}, "list": [1, 2], "x": 1, "ink": "text",
+     "on": True, "n": 3, "a": "A", "b": "B"}, "elements": [
+        {"type": "pixel", "x": "${x}", "y": 0, "color": "${ink}"}, "${dot}",
+        {"widget": "bars", "x": 0, "y": 0, "w": 9, "h": 9, "data": "${list}", "hover": "${on}"},
+        {"widget": "bars", "x": 0, "y": 0, "w": 9, "h": 9, "data": [1, "${n}"]},
+        {"type": "text", "text": "${a} and ${b}", "x": 0, "y": 0, "color": "text"}]},
 ]
 for scene in valid:
     for error in validator.iter_errors(scene):
