@@ -198,24 +198,20 @@ std::string without_position(const std::string &reason) {
     return space == std::string::npos ? reason : reason.substr(space + 1);
 }
 
-// The object of the tree's elements (in views, rows and columns too) whose
-// "id", with its variables substituted, is id; nullptr for none.
-Json::Value *element_with_id(Json::Value &elements, const std::string &id, const Source &source) {
-    if (!elements.isArray()) return nullptr;
-    for (Json::Value &e : elements) {
-        if (!e.isObject()) continue;
-        if (const Json::Value *given = e.find("id", "id" + 2)) {
-            // The id alone, substituted in a document of its own.
-            Json::Value probe(Json::objectValue);
-            if (const Json::Value *vars = source.tree.find("vars", "vars" + 4)) probe["vars"] = *vars;
-            probe["id"] = *given;
-            std::string ignored;
-            if (velto::scene::substitute(probe, source.text, source.vars, ignored) && probe["id"].isString() &&
-                probe["id"].asString() == id)
-                return &e;
-        }
-        if (e.isMember("elements"))
-            if (Json::Value *found = element_with_id(e["elements"], id, source)) return found;
+// The object of the tree's elements raw (in views, rows and columns too)
+// whose "id" is id in the same elements with the variables substituted (done,
+// the same shape but where a variable stands for a whole element or list,
+// which no key of the tree can change); nullptr for none.
+Json::Value *element_with_id(Json::Value &raw, const Json::Value &done, const std::string &id) {
+    if (!raw.isArray() || !done.isArray() || raw.size() != done.size()) return nullptr;
+    for (Json::ArrayIndex i = 0; i < raw.size(); ++i) {
+        Json::Value &e = raw[i];
+        const Json::Value &d = done[i];
+        if (!e.isObject() || !d.isObject()) continue;
+        const Json::Value *given = d.find("id", "id" + 2);
+        if (given != nullptr && given->isString() && given->asString() == id) return &e;
+        if (e.isMember("elements") && d.isMember("elements"))
+            if (Json::Value *found = element_with_id(e["elements"], d["elements"], id)) return found;
     }
     return nullptr;
 }
@@ -308,8 +304,13 @@ VELTO_API int velto_scene_set(velto_scene *scene, const char *id, const char *ke
         const std::string name = id == nullptr ? "" : id;
         if (!name.empty()) {
             Json::Value &tree = source->tree;
-            target = tree.isObject() && tree.isMember("elements") ? element_with_id(tree["elements"], name, *source)
-                                                                   : nullptr;
+            Json::Value done = tree;
+            std::string ignored;  // a fault in the scene's own variables cannot be, it was read
+            if (tree.isObject() && tree.isMember("elements") &&
+                velto::scene::substitute(done, source->text, source->vars, ignored))
+                target = element_with_id(tree["elements"], done["elements"], name);
+            else
+                target = nullptr;
             if (target == nullptr) {
                 core_set_error("velto_scene_set: no element has the id %s", velto::quoted(name.c_str()).c_str());
                 return -1;
