@@ -118,24 +118,6 @@ void CanvasPen::bitmap(const char *name, Coord x, Coord y) {
     if (fits_int(x) && fits_int(y)) velto_icon_draw_bitmap(canvas_, name, narrow(x), narrow(y));
 }
 
-// A start that does not fit an int draws nothing: such a text would need
-// more than 2^31 pixels of advance to reach a canvas.
-void CanvasPen::font_text(const velto_font *f, const char *s, Coord x, Coord y, velto_color c) {
-    if (fits_int(x) && fits_int(y)) velto_font_draw(canvas_, f, s, narrow(x), narrow(y), 1, c);
-}
-
-// The clip box narrowed to the box for the one draw, then put back.
-void CanvasPen::font_text_in(const velto_font *f, const char *s, Coord x, Coord y, Coord bx, Coord by, Coord bw,
-                             Coord bh, velto_color c) {
-    if (bw < 1 || bh < 1) return;
-    const ClipBox kept = canvas_->clip;
-    Coord x0 = bx, y0 = by, x1 = bx + bw - 1, y1 = by + bh - 1;
-    if (!kept.clip(x0, y0, x1, y1)) return;
-    canvas_->clip = ClipBox{narrow(x0), narrow(y0), narrow(x1 + 1), narrow(y1 + 1)};
-    font_text(f, s, x, y, c);
-    canvas_->clip = kept;
-}
-
 void fill_rounded_rect(Pen &p, Coord x, Coord y, Coord w, Coord h, Coord radius, velto_color c) {
     if (w < 1 || h < 1) return;
     const Coord half = std::min(w / 2, h / 2);

@@ -231,7 +231,7 @@ static int check_idat(decoder *d, const unsigned char *p, size_t n) {
 
 /* Walks n bytes the library has just read by the file's layout, and checks
  * those of IDAT data; 0 with the failure recorded when they are refused. */
-static int walk(decoder *d, const unsigned char *p, size_t n) {
+static int walk_read_bytes(decoder *d, const unsigned char *p, size_t n) {
     stream_check *s = &d->stream;
     while (n > 0) {
         const size_t k = s->left < n ? (size_t)s->left : n;
@@ -294,7 +294,7 @@ static void read_data(png_structp png, png_bytep dst, size_t n) {
         fail(d, RASTER_PNG_TRUNCATED, "");
         png_error(png, "the file ends early");
     }
-    if (!walk(d, dst, n)) png_error(png, "refused zlib stream");
+    if (!walk_read_bytes(d, dst, n)) png_error(png, "refused zlib stream");
     if (d->head_len < sizeof d->head) {
         const size_t k = n < sizeof d->head - d->head_len ? n : sizeof d->head - d->head_len;
         memcpy(d->head + d->head_len, dst, k);
