@@ -219,8 +219,8 @@ Json::Value *element_with_id(Json::Value &raw, const Json::Value &done, const st
 // The scene read again from source in place of scene, the state the
 // application gave it (its budget, its widgets' hover and active where the
 // widgets are the same kinds in the same order) kept, but for the widget
-// whose hover or active was set (keep_except, -1 for none); false with the
-// reason set for call.
+// with the id id whose key "hover" or "active" was set (key: nullptr for a
+// variable); false with the reason set for call.
 bool replace(velto_scene &scene, std::shared_ptr<const Source> source, const char *call, const std::string &id,
              const char *key) {
     std::string error;
