@@ -1,7 +1,7 @@
-"""Checks docs/scene.schema.json against the scenes of the documentation:
-every docs/scenes/*.json is valid, each of a few broken scenes is not, and a
-few more valid ones are.
-Usage: check_schema.py SCHEMA SCENES_DIR"""
+"""Checks docs/scene.schema.json against the scenes of the documentation and
+the example screens: every *.json of each SCENES_DIR is valid, each of a few
+broken scenes is not, and a few more valid ones are.
+Usage: check_schema.py SCHEMA SCENES_DIR..."""
 import json
 import pathlib
 import sys
@@ -13,10 +13,25 @@ jsonschema.Draft202012Validator.check_schema(schema)
 validator = jsonschema.Draft202012Validator(schema)
 
 failed = 0
-scenes = sorted(pathlib.Path(sys.argv[2]).glob("*.json"))
+
+# What a row places takes every key of the element outside a row, less the
+# place the row gives it, and grow: a key added to one goes into both.
+defs = schema["$defs"]
+for name, entry in defs.items():
+    if not name.startswith("in_flow_"):
+        continue
+    outside = defs[name[len("in_flow_"):]]
+    want = (set(outside["properties"]) - {"x", "y", "cx", "cy"}) | {"grow"}
+    if set(entry["properties"]) != want:
+        print(f"{name}: the keys of {name[len('in_flow_'):]} but {sorted(want ^ set(entry['properties']))}")
+        failed += 1
+    if entry.get("dependentRequired") != outside.get("dependentRequired"):
+        print(f"{name}: not the dependentRequired of {name[len('in_flow_'):]}")
+        failed += 1
+scenes = sorted(path for folder in sys.argv[2:] for path in pathlib.Path(folder).glob("*.json"))
 for path in scenes:
     for error in validator.iter_errors(json.loads(path.read_text())):
-        print(f"{path.name}: {error.message}")
+        print(f"{path}: {error.message}")
         failed += 1
 
 # Each is refused by the kit; the schema must refuse it too.
@@ -63,6 +78,10 @@ broken = [
     {"width": 64, "height": 48, "elements": [{"type": "pixel", "x": "${a b}", "y": 0, "color": "text"}]},
     {"width": 64, "height": 48, "elements": [{"type": "pixel", "x": "1${a}", "y": 0, "color": "text"}]},
     {"width": 64, "height": 48, "elements": [{"type": "${t}", "x": 0, "y": 0, "color": "text"}]},
+    {"width": 64, "height": 48, "elements": [{"type": "row", "x": 0, "y": 0, "elements": [
+        {"type": "text", "text": "a", "w": 9, "color": "text"}]}]},
+    {"width": 64, "height": 48, "elements": [{"type": "row", "x": 0, "y": 0, "elements": [
+        {"type": "text", "text": "a", "align": "center", "color": "text"}]}]},
 ]
 
 # Valid for the kit, rows and columns among them; the schema must take them.
@@ -81,6 +100,13 @@ valid = [
         {"widget": "bars", "x": 0, "y": 0, "w": 9, "h": 9, "data": "${list}", "hover": "${on}"},
         {"widget": "bars", "x": 0, "y": 0, "w": 9, "h": 9, "data": [1, "${n}"]},
         {"type": "text", "text": "${a} and ${b}", "x": 0, "y": 0, "color": "text"}]},
+    # Fonts on what a row places: a widget's, a text's, and a text box.
+    {"width": 64, "height": 48, "fonts": {"a": {"file": "a.pcf"}}, "elements": [{"type": "row", "x": 0, "y": 0,
+                                                                               "elements": [
+        {"widget": "button", "text": "b", "w": 9, "h": 9, "font": "a"}, {"type": "text", "text": "t", "font": "a",
+                                                                           "color": "text"},
+        {"type": "text", "text": "box", "w": 20, "h": 9, "align": "center", "valign": "middle", "ellipsis": True,
+         "font": "a", "color": "text"}]}]},
 ]
 for scene in valid:
     for error in validator.iter_errors(scene):
