@@ -705,6 +705,18 @@ VELTO_API int  velto_scene_get_active(const velto_scene *scene, int index);     
  * in a view moved by the view's origin, not cut to the view or the scene. 0, or -1 with a reason for NULL, an id no
  * element has, or a box past the int range (an element near its end inside a view, a circle of r above 2^30). */
 VELTO_API int  velto_scene_element_box(const velto_scene *scene, const char *id, velto_rect *box);
+/** Sets key of the element whose "id" is id (any element, in views, rows and columns too; NULL or "" for the
+ * scene's own top-level keys: "theme", "background", ...) to json_value, JSON text of any type ("12", "\"OK\"",
+ * "[1, 2]"), and reads the scene again from its text with that change, checked as any scene is; the widgets keep
+ * the hover and active states set on them (but a widget whose "hover" or "active" is set). 0; or -1 with the reason,
+ * the scene left as it was, for NULL, an id no element has, a json_value that is not JSON ("velto_scene_set: the
+ * value is not JSON: ...") or a scene the change makes invalid ("velto_scene_set: elements[3].value: expected a
+ * number"). */
+VELTO_API int  velto_scene_set(velto_scene *scene, const char *id, const char *key, const char *json_value);
+/** Sets the scene's variable name (a key of its "vars", docs/scenes.md "Variables and variants") to json_value
+ * over its default and reads the scene again, as velto_scene_set; 0, or -1 with the reason (a name the scene's
+ * "vars" do not have: "velto_scene_set_var: the scene has no variable 'titel'"), the scene left as it was. */
+VELTO_API int  velto_scene_set_var(velto_scene *scene, const char *name, const char *json_value);
 
 /** @} */
 

@@ -707,6 +707,17 @@ public:
         if (velto_scene_element_box(s_, std::string(id).c_str(), &box) != 0) return std::nullopt;
         return box;
     }
+    /** Sets key of the element whose "id" is id ("" for the scene's own keys) to json_value, JSON text of any
+     * type, and reads the scene again (velto_scene_set); false, the scene as it was, when the change does not
+     * read, the reason in last_error. */
+    bool set(std::string_view id, std::string_view key, std::string_view json_value) {
+        return velto_scene_set(s_, std::string(id).c_str(), std::string(key).c_str(),
+                               std::string(json_value).c_str()) == 0;
+    }
+    /** Sets the scene's variable name to json_value over its default (velto_scene_set_var); false as set. */
+    bool set_var(std::string_view name, std::string_view json_value) {
+        return velto_scene_set_var(s_, std::string(name).c_str(), std::string(json_value).c_str()) == 0;
+    }
     /** The kind of widget i (velto_scene_widget_kind); empty for an index out of range. */
     std::optional<velto_widget_kind> widget_kind(int i) const {
         int kind = velto_scene_widget_kind(s_, i);

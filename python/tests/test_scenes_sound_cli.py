@@ -57,6 +57,27 @@ def test_scene_queries_and_states():
 
 
 @needs_scenes
+def test_scene_set_changes_a_key_or_a_variable_and_keeps_the_scene_on_failure():
+    text = """{"width": 30, "height": 20, "vars": {"w": 4, "label": "A"}, "elements": [
+      {"type": "fill_rect", "id": "box", "x": 1, "y": 1, "w": "${w}", "h": 3, "color": "text"},
+      {"type": "text", "x": 1, "y": 8, "text": "${label}", "color": "text"}]}"""
+    written = text.replace('"${w}"', "9").replace('"h": 3', '"h": 5').replace("${label}", r'say \"hi\"')
+    with Scene.parse(text) as scene, Scene.parse(written) as want:
+        scene.set_var("w", 9)
+        scene.set("box", "h", 5)
+        scene.set_var("label", 'say "hi"')
+        assert scene.element_box("box") == (1, 1, 9, 5)
+        assert scene.render().compare(want.render()) == 0
+        with pytest.raises(VeltoError, match=r"^velto_scene_set: elements\[0\]\.h: expected an integer"):
+            scene.set("box", "h", "tall")
+        with pytest.raises(VeltoError, match="no variable 'nope'"):
+            scene.set_var("nope", 1)
+        scene.set(None, "background", "#ff0000")
+        assert scene.render().pixel(29, 19) == (255, 0, 0, 255)
+        assert scene.element_box("box") == (1, 1, 9, 5)
+
+
+@needs_scenes
 def test_scene_failures_say_where(tmp_path):
     with pytest.raises(VeltoError, match=r"^\d+:\d+ width: "):
         Scene.parse('{"width": "wide", "height": 3, "elements": []}')

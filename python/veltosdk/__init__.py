@@ -1047,6 +1047,20 @@ class Scene(_Record):
             return None
         return (box.x, box.y, box.w, box.h)
 
+    def set(self, id, key, value):
+        """Sets key of the element whose id is id (None for the scene's own keys: "theme", ...) to value, any
+        JSON value (dumped with json.dumps), and reads the scene again (velto_scene_set); VeltoError with the
+        kit's reason when the change does not read, the scene left as it was."""
+        text = json.dumps(value, allow_nan=False)
+        _check(_c.velto_scene_set(self._h, _text(id, "Scene.set: id", none=True), _text(key, "Scene.set: key"),
+                                  _text(text, "Scene.set: value")), "Scene.set")
+
+    def set_var(self, name, value):
+        """Sets the scene's variable name to value over its default (velto_scene_set_var), as set."""
+        text = json.dumps(value, allow_nan=False)
+        _check(_c.velto_scene_set_var(self._h, _text(name, "Scene.set_var: name"), _text(text, "Scene.set_var: value")),
+               "Scene.set_var")
+
     def widget_kind(self, index):
         """The kind's name ("button", ...) of widget index."""
         kind = _c.velto_scene_widget_kind(self._h, _int(index, "Scene.widget_kind: index"))

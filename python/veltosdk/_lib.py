@@ -209,6 +209,8 @@ _FUNCTIONS = {
     "velto_scene_widget_at": (_int, [c_scene_p, _int, _int]),
     "velto_scene_find": (_int, [c_scene_p, _str]),
     "velto_scene_element_box": (_int, [c_scene_p, _str, ctypes.POINTER(Rect)]),
+    "velto_scene_set": (_int, [c_scene_p, _str, _str, _str]),
+    "velto_scene_set_var": (_int, [c_scene_p, _str, _str]),
     "velto_scene_widget_kind": (_int, [c_scene_p, _int]),
     "velto_scene_set_hover": (_int, [c_scene_p, _int, _int]),
     "velto_scene_set_active": (_int, [c_scene_p, _int, _int]),

@@ -303,24 +303,17 @@ bool has_widget(const velto_scene *scene, int index, const char *call) {
     return true;
 }
 
-// Each line of text with prefix before it.
-std::string prefixed(const std::string &text, const std::string &prefix) {
-    if (text.empty() || prefix.empty()) return text;
-    std::string out = prefix;
-    for (const char c : text) {
-        out += c;
-        if (c == '\n') out += prefix;
-    }
-    return out;
-}
-
 // The scene read from text, or null with the reasons set; prefix, if not
 // empty, goes before each line of them and of the warnings.
 velto_scene *scene_from(std::string_view text, const std::string &folder, const std::string &prefix) {
     std::string error;
     std::unique_ptr<velto_scene> scene = velto::scene::read_scene(text, folder, error);
-    if (!scene) core_set_error("%s", prefixed(error, prefix).c_str());
-    else scene->warnings = prefixed(scene->warnings, prefix);
+    if (!scene) {
+        core_set_error("%s", velto::scene::prefixed(error, prefix).c_str());
+    } else {
+        scene->prefix = prefix;
+        scene->warnings = velto::scene::prefixed(scene->warnings, prefix);
+    }
     return scene.release();
 }
 
@@ -338,6 +331,16 @@ bool affordable(const velto_scene *scene, const char *call) {
 
 namespace velto {
 namespace scene {
+
+std::string prefixed(const std::string &text, const std::string &prefix) {
+    if (text.empty() || prefix.empty()) return text;
+    std::string out = prefix;
+    for (const char c : text) {
+        out += c;
+        if (c == '\n') out += prefix;
+    }
+    return out;
+}
 
 bool paint_element(const Element &e, velto_canvas *canvas, const velto_scene &scene) {
     return paint(e, canvas, scene);

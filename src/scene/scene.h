@@ -99,6 +99,9 @@ struct TextExtent {
 };
 TextExtent text_extent(const Element &e);
 
+// What a scene was read from (scene_source.h).
+struct Source;
+
 // The most fonts a scene names.
 constexpr std::size_t kMaxFonts = 64;
 
@@ -130,9 +133,15 @@ struct velto_scene {
     // pointer: a copy of the scene shares them, so they live as long as the
     // last copy.
     std::vector<std::shared_ptr<velto_font>> fonts;
+    // The text and tree the scene was read from, for velto_scene_set and
+    // velto_scene_set_var; shared by copies.
+    std::shared_ptr<const velto::scene::Source> source;
     // What reading found that does not stop a render, one
-    // "LINE:COLUMN PATH: WHAT" a line; "" for nothing (velto_scene_warnings).
+    // "LINE:COLUMN PATH: WHAT" a line, each after prefix; "" for nothing
+    // (velto_scene_warnings).
     std::string warnings;
+    // What goes before each line of the warnings: velto_scene_load's "FILE:".
+    std::string prefix;
 };
 
 namespace velto {
@@ -158,6 +167,9 @@ extern const char kTooLong[];
 // *error: "LINE:COLUMN PATH: WHAT" for each fault, one a line, in document
 // order, at most 20 of them. Throws std::bad_alloc when memory runs out.
 std::unique_ptr<velto_scene> read_scene(std::string_view text, const std::string &folder, std::string &error);
+
+// Each line of text with prefix before it.
+std::string prefixed(const std::string &text, const std::string &prefix);
 
 // The pixels painting the scene may write: the background's, and each
 // element's cut to its view (or the scene), a text's and a widget's texts

@@ -91,6 +91,16 @@ VELTO_API int velto_scene_get_active(const velto_scene *, int) {
     return -1;
 }
 
+VELTO_API int velto_scene_set(velto_scene *, const char *, const char *, const char *) {
+    refuse(__func__);
+    return -1;
+}
+
+VELTO_API int velto_scene_set_var(velto_scene *, const char *, const char *) {
+    refuse(__func__);
+    return -1;
+}
+
 }  // extern "C"
 
 extern "C" {

@@ -31,6 +31,7 @@
 #include "raster/canvas.h"
 #include "scene/json_text.h"
 #include "scene/scene.h"
+#include "scene/scene_source.h"
 #include "text/font.h"
 #include "theme/theme_text.h"
 #include "widgets/kinds.h"
@@ -732,7 +733,8 @@ private:
 // others to be read.
 void Reader::read_document(const Json::Value &root) {
     if (!attempt([&] { expect_object(root, ""); })) return;
-    static constexpr const char *kKeys[] = {"$schema", "width", "height", "theme", "background", "fonts", "elements"};
+    static constexpr const char *kKeys[] = {"$schema", "width", "height", "theme", "background", "fonts",
+                                            "elements", "vars"};
     attempt([&] { only_keys(root, "", kKeys); });
     attempt([&] {
         if (const Json::Value *schema = find(root, "$schema")) text(*schema, "$schema");
@@ -1675,8 +1677,18 @@ std::unique_ptr<velto_scene> read_scene(std::string_view text, const std::string
     }
     Json::Value root;
     if (!parse_json(text, "scene", root, error)) return nullptr;
+    auto source = std::make_shared<Source>();
+    source->text.assign(text);
+    source->tree.swap(root);
+    source->folder = folder;
+    return read_source(std::move(source), error);
+}
+
+std::unique_ptr<velto_scene> read_source(std::shared_ptr<const Source> source, std::string &error) {
+    Json::Value root = source->tree;
+    if (!substitute(root, source->text, source->vars, error)) return nullptr;
     auto scene = std::make_unique<velto_scene>();
-    Reader reader(text, folder, *scene);
+    Reader reader(source->text, source->folder, *scene);
     try {
         reader.read_document(root);
     } catch (const Full &) {
@@ -1687,6 +1699,7 @@ std::unique_ptr<velto_scene> read_scene(std::string_view text, const std::string
     }
     scene->warnings = lines(reader.warnings, reader.more_warnings, "warnings");
     scene->cost = paint_cost(*scene);
+    scene->source = std::move(source);
     return scene;
 }
 

@@ -45,7 +45,8 @@ TEST(CliHelp, EveryCommandTellsItsUsageOptionsExitCodesAndAnExample) {
         {{"help"}, {"render"}},
         {{"render", "--help"},
          {"SCENE...", "-o, --output", "-j, --jobs", "--format", "--resources", ".json", "line and column", "--events SCRIPT",
-          "--frames DIR", "DIR/0001.png"}},
+          "--frames DIR", "DIR/0001.png", "--set NAME=VALUE", "ID.KEY=VALUE", "--theme", "--matrix NAME=A,B,...",
+          "SCENE.NAME-A.OTHER-B.png", "--scale N"}},
         {{"help", "render"}, {"-j, --jobs"}},
         {{"icon", "--help"},
          {"NAME...", "-s, --size", "-c, --color", "--detail", "--cutout", "--background", "--format", "-o, --output",
@@ -53,7 +54,7 @@ TEST(CliHelp, EveryCommandTellsItsUsageOptionsExitCodesAndAnExample) {
         {{"icons", "-h"}, {"one a line"}},
         {{"diff", "--help"}, {"A B", "-o, --output", "#rrggbbaa", "different sizes"}},
         {{"gallery", "--help"}, {"[FOLDER]", "velto-gallery"}},
-        {{"view", "--help"}, {"SCENE", "--record SCRIPT"}},
+        {{"view", "--help"}, {"SCENE", "--record SCRIPT", "screen.view.png"}},
         {{"font", "--help"}, {"info FILE", "info --find PATTERN", "sheet FILE", "bake OUTLINE", "--columns", "--scale", "--size", "U+XXXX"}},
         {{"icon", "heart", "--size", "bad", "--help"}, {"--size"}},  // help wins over the rest
     };

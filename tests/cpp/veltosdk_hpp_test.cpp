@@ -522,6 +522,15 @@ TEST(Scenes, QueriesMatchTheCCalls) {
     EXPECT_EQ((std::vector<int>{ok->x, ok->y, ok->w, ok->h}), (std::vector<int>{5, 5, 30, 12}));
     EXPECT_FALSE(s->element_box("nothing"));
     EXPECT_FALSE(velto::Scene().element_box("ok"));
+    // A set reads the scene again; a failed one keeps it, the reason the C call's.
+    EXPECT_TRUE(s->set("ok", "w", "40"));
+    EXPECT_EQ(s->element_box("ok")->w, 40);
+    EXPECT_FALSE(s->set("ok", "w", "\"wide\""));
+    EXPECT_EQ(velto::last_error(), "velto_scene_set: elements[1].w: expected an integer");
+    EXPECT_EQ(s->element_box("ok")->w, 40);
+    EXPECT_FALSE(s->set_var("size", "1"));
+    EXPECT_FALSE(velto::Scene().set("ok", "w", "1"));
+    EXPECT_TRUE(s->set("ok", "w", "30"));
 
     auto picture = s->render();
     ASSERT_TRUE(picture);

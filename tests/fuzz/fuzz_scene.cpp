@@ -1,6 +1,6 @@
 // Scene texts: any bytes read as a scene (up to the first NUL, as the C call
 // reads them); a scene that reads is painted, hit-tested, asked for boxes
-// and changed.
+// and changed, its keys and variables set from code too.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -38,6 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const int hit = velto_scene_widget_at(scene, w / 2, h / 2);
     if (hit < -1 || hit >= count) __builtin_trap();
     if (velto_scene_draw(scene, canvas) != 0) __builtin_trap();
+    // Keys and variables set from code: each set either reads or leaves
+    // the scene as it was, and the scene paints after either.
+    velto_scene_set(scene, "a", "x", "3");
+    velto_scene_set(scene, "b", "w", "\"${w}\"");
+    velto_scene_set(scene, nullptr, "background", "\"accent\"");
+    velto_scene_set_var(scene, "v", "[1, \"${v}\"]");
+    if (velto_scene_width(scene) != w || velto_scene_height(scene) != h) __builtin_trap();
+    if (velto_scene_draw(scene, canvas) != 0 && std::strstr(velto_last_error(), "over its budget") == nullptr)
+        __builtin_trap();
     velto_canvas_destroy(canvas);
     velto_scene_destroy(scene);
     return 0;

@@ -1,7 +1,9 @@
 // Every scene of the documentation (docs/scenes/*.json) loads and renders,
 // and where its picture is committed beside it, renders to exactly that
 // picture: the examples in docs/scenes.md cannot go stale. The example
-// screens (examples/scenes/*.json) render to their pictures in docs/screens.
+// screens (examples/scenes/*.json) render to their pictures in docs/screens,
+// and the same screens as they were placed by hand in the 5x7 text, before
+// rows, columns and fonts (tests/scene/hand-placed), still render to theirs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,13 +47,17 @@ int check_scenes(const std::filesystem::path &folder,
     return scenes;
 }
 
+// The picture committed beside a scene: the same name ending in .png.
+std::filesystem::path picture_beside(const std::filesystem::path &scene) {
+    return std::filesystem::path(scene).replace_extension(".png");
+}
+
 TEST(SceneDocs, EveryDocumentedSceneRendersToItsPicture) {
     const std::filesystem::path dir = VELTO_DOCS_SCENES_DIR;
     const vt::RootGuard root;
     // The image widget and resource pictures of the examples come from here.
     ASSERT_EQ(velto_set_resource_path((dir / "Resources").c_str()), 0);
-    const int scenes =
-        check_scenes(dir, [](const std::filesystem::path &p) { return std::filesystem::path(p).replace_extension(".png"); });
+    const int scenes = check_scenes(dir, picture_beside);
     EXPECT_GE(scenes, 40);
 }
 
@@ -60,6 +66,11 @@ TEST(SceneDocs, EveryExampleScreenRendersToItsPicture) {
     const int scenes = check_scenes(VELTO_EXAMPLE_SCENES_DIR, [&](const std::filesystem::path &p) {
         return pictures / p.filename().replace_extension(".png");
     });
+    EXPECT_EQ(scenes, 6);
+}
+
+TEST(SceneDocs, EveryHandPlacedScreenRendersToItsPicture) {
+    const int scenes = check_scenes(VELTO_HAND_PLACED_SCENES_DIR, picture_beside);
     EXPECT_EQ(scenes, 6);
 }
 

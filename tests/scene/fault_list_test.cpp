@@ -157,7 +157,7 @@ TEST(SceneFaultList, ASlipIsToldWithTheNameItIsFor) {
          "did you mean \"space-between\"?"},
         {"the keys at the top", R"({"width": 64, "height": 48, "elements": [], "pictures": 1})",
          "1:57 scene: unknown key \"pictures\" (valid here: $schema, width, height, theme, background, fonts, "
-         "elements)"},
+         "elements, vars)"},
         {"a key inside a row may be grow", s(R"({"type": "row", "x": 0, "y": 0, "elements": [
                  {"type": "fill_rect", "w": 1, "h": 1, "color": "text", "grwo": 1}]})"),
          "2:81 elements[0].elements[0]: unknown key \"grwo\"; did you mean \"grow\"?"},
@@ -281,6 +281,27 @@ TEST(SceneWarnings, ALoadedScenesPathStartsEveryLine) {
     EXPECT_EQ(std::string(velto_scene_warnings(scene.get())),
               path + ":1:42 elements[0]: wholly outside the 64 x 48 canvas (its box: 1 x 1 at 64, 0)\n" + path +
                   ":2:31 elements[1]: wholly outside the 64 x 48 canvas (its box: 1 x 1 at 0, 48)");
+}
+
+// A scene read again by velto_scene_set or velto_scene_set_var tells every
+// fault after the call's name, and keeps its warnings after the file's.
+TEST(SceneWarnings, AReadAgainSceneKeepsTheFormOfItsFaultsAndWarnings) {
+    const vt::TempDir dir;
+    const std::string path = dir / "v.json";
+    write_text(path, s(R"({"type": "pixel", "id": "p", "x": 0, "y": 0, "color": "${c}"},
+                          {"type": "fill_rect", "x": 0, "y": 0, "w": 2, "h": 2, "color": "${c}"})",
+                       R"("vars": {"c": "text"}, )"));
+    st::Scene scene(velto_scene_load(path.c_str()));
+    ASSERT_NE(scene, nullptr) << velto_last_error();
+    EXPECT_STREQ(velto_scene_warnings(scene.get()), "");
+    EXPECT_EQ(velto_scene_set_var(scene.get(), "c", "\"txet\""), -1);
+    const std::string colour =
+        ": expected a colour (\"#rrggbb\", \"#rrggbbaa\" or a theme colour name); did you mean \"text\"?";
+    EXPECT_EQ(std::string(velto_last_error()), "velto_scene_set_var: elements[0].color" + colour +
+                                                   "\nvelto_scene_set_var: elements[1].color" + colour);
+    ASSERT_EQ(velto_scene_set(scene.get(), "p", "x", "64"), 0) << velto_last_error();
+    EXPECT_EQ(std::string(velto_scene_warnings(scene.get())),
+              path + ":1:65 elements[0]: wholly outside the 64 x 48 canvas (its box: 1 x 1 at 64, 0)");
 }
 
 TEST(SceneWarnings, AtMostTwentyAndALineForTheRest) {

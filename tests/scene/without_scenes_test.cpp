@@ -20,6 +20,10 @@ TEST(SceneWithoutSupport, EveryCallFailsWithTheReason) {
     velto_rect box{};
     EXPECT_EQ(velto_scene_element_box(nullptr, "a", &box), -1);
     EXPECT_STREQ(velto_last_error(), "velto_scene_element_box: the kit was built without scene support");
+    EXPECT_EQ(velto_scene_set(nullptr, "a", "x", "1"), -1);
+    EXPECT_STREQ(velto_last_error(), "velto_scene_set: the kit was built without scene support");
+    EXPECT_EQ(velto_scene_set_var(nullptr, "a", "1"), -1);
+    EXPECT_STREQ(velto_last_error(), "velto_scene_set_var: the kit was built without scene support");
     EXPECT_EQ(velto_scene_widget_kind(nullptr, 0), -1);
     EXPECT_EQ(velto_scene_set_hover(nullptr, 0, 1), -1);
     EXPECT_EQ(velto_scene_set_active(nullptr, 0, 1), -1);

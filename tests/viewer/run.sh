@@ -10,9 +10,10 @@
 #   - the window's size, and the picture before the pointer comes in;
 #   - a click on the toggle switches it on (and focuses it); the pointer over
 #     the text field hovers the field, then over the button the button alone;
-#   - Ctrl+S saves the picture as shown, at zoom 1, beside the scene (zoom 1)
-#     or at --save PATH (zoom 2), and a second Ctrl+S keeps the first file
-#     and saves NAME-1.png;
+#   - Ctrl+S saves the picture as shown, at zoom 1, beside the scene as
+#     scene.view.png (zoom 1; never scene.png, velto render's name) or at
+#     --save PATH (zoom 2), and says where on standard output; a second
+#     Ctrl+S keeps the first file and saves NAME-1.png (scene.view-1.png);
 #   - the file rewritten in place: the new picture within a second, the
 #     button still hovered (under the pointer), the toggle as the file says;
 #   - a broken file put in place by rename: within a second the title holds
@@ -264,6 +265,16 @@ ended() {
     viewer=
 }
 
+# said LINE WHAT: the viewer printed LINE on standard output within 5 s.
+said() {
+    local i
+    for ((i = 0; i < 50; i++)); do
+        grep -qxF "$1" "$work/view.log" && return 0
+        sleep 0.1
+    done
+    fail "$2: the viewer did not say '$1' within 5 s"
+}
+
 # saves FILE WHAT: Ctrl+S pressed in the window puts a picture at FILE within 5 s.
 saves() {
     local i
@@ -287,7 +298,7 @@ session() {
         saved=$work/$shot where="at --save $shot"
     else
         start_viewer --zoom "$zoom"
-        saved=$work/scene.png where="as scene.png beside scene.json"
+        saved=$work/scene.view.png where="as scene.view.png beside scene.json"
     fi
     size=$(xdotool getwindowgeometry --shell "$wid" | sed -n 's/^WIDTH=//p; s/^HEIGHT=//p' | paste -sd x)
     [ "$size" = "$((48 * zoom))x$((32 * zoom))" ] ||
@@ -306,7 +317,8 @@ session() {
 
     rm -f "$work/scene.png" "$saved" "${saved%.png}-1.png"
     saves "$saved" "zoom $zoom"
-    [ "$saved" = "$work/scene.png" ] || [ ! -e "$work/scene.png" ] || fail "zoom $zoom: Ctrl+S saved scene.png too"
+    [ ! -e "$work/scene.png" ] || fail "zoom $zoom: Ctrl+S saved scene.png, the name velto render gives"
+    said "velto view: saved $saved" "zoom $zoom"
     why=$("${picture[@]}" same "$work/pressed.png" "$saved") || fail "zoom $zoom: Ctrl+S saved: $why"
     ok "zoom $zoom: Ctrl+S saved the picture $where, at zoom 1, with the states shown"
     # A picture already there (one velto render wrote, say) is kept.

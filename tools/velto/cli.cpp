@@ -30,9 +30,10 @@ const OptionRule *find_letter(const std::vector<OptionRule> &rules, char letter)
     return nullptr;
 }
 
-// Stores one option, refusing a second one of the same name.
+// Stores one option, refusing a second one of the same name unless the
+// option repeats.
 bool store(const OptionRule &rule, std::string value, Arguments *out, std::string *error) {
-    if (out->has(rule.name)) {
+    if (!rule.repeats && out->has(rule.name)) {
         *error = std::string("option '--") + rule.name + "' is given twice";
         return false;
     }

@@ -21,12 +21,13 @@ struct CanvasDeleter {
 };
 using Canvas = std::unique_ptr<velto_canvas, CanvasDeleter>;
 
-// An option a command takes: its long name ("size"), its letter or 0, and
-// whether a value follows it.
+// An option a command takes: its long name ("size"), its letter or 0,
+// whether a value follows it, and whether it may be given more than once.
 struct OptionRule {
     const char *name;
     char letter;
     bool takes_value;
+    bool repeats = false;
 };
 
 // A command line taken apart: the options given, by long name, and the

@@ -23,7 +23,10 @@ namespace {
 
 const char kHelp[] =
     "Usage: velto render SCENE... -o OUT [-j N] [--budget PIXELS] [--format png|bmp] [--resources DIR]\n"
+    "                    [--set NAME=VALUE]... [--theme dark|light|FILE] [--matrix NAME=A,B,...]...\n"
+    "                    [--scale N]\n"
     "       velto render SCENE --events SCRIPT [-o OUT] [--frames DIR] [--budget PIXELS] [--resources DIR]\n"
+    "                    [--set NAME=VALUE]... [--theme dark|light|FILE] [--scale N]\n"
     "\n"
     "Renders scene files (JSON: a size, a theme, a background and the elements to\n"
     "paint; see docs/scenes.md) into pictures.\n"
@@ -42,6 +45,25 @@ const char kHelp[] =
     "step that fails as it plays (text past a field's limit) is told with its\n"
     "place, the frames before it kept.\n"
     "\n"
+    "--set NAME=VALUE sets the scene's variable NAME (a key of its \"vars\") over\n"
+    "its default, and --set ID.KEY=VALUE the key KEY of the element whose id is\n"
+    "ID; VALUE is read as JSON when it is JSON (12, true, \"a b\", [1, 2]), else it\n"
+    "is a text (--set title=Hello). --theme sets the scene's theme in place of its\n"
+    "own: dark, light, or a theme file. Each change is checked as the scene's own\n"
+    "text is, and one that fails (an unknown variable or id, a wrong value) is\n"
+    "told and leaves no picture. NAME theme always means the theme.\n"
+    "\n"
+    "--matrix NAME=A,B,... renders the scene once for each value (set as --set\n"
+    "does; NAME may be theme, a variable or ID.KEY; no value holds a comma), and\n"
+    "several --matrix options render every combination. OUT is then a folder,\n"
+    "whatever the number of scenes, and each picture is\n"
+    "OUT/SCENE.NAME-A.OTHER-B.png, the names in the order of the options (a\n"
+    "theme file's value by its file name without .json, a '/' in any other value\n"
+    "as '_').\n"
+    "\n"
+    "--scale N saves each scene pixel as an N x N block, exactly; the picture\n"
+    "must stay within 65535 pixels a side and 2^28 pixels in all.\n"
+    "\n"
     "Options:\n"
     "  -o, --output OUT     the picture file, or the folder (required but with --frames)\n"
     "  -j, --jobs N         render up to N scenes at a time, 1 to 256 (default: 1); never\n"
@@ -54,6 +76,13 @@ const char kHelp[] =
     "      --format FORMAT  png or bmp: the format of the pictures in a folder (default: png)\n"
     "      --events SCRIPT  first play the event script SCRIPT on the (one) scene\n"
     "      --frames DIR     with --events: the picture after each step, DIR/NNNN.png\n"
+    "      --set NAME=VALUE\n"
+    "                       a variable of the scene, or ID.KEY=VALUE a key of an\n"
+    "                       element (repeatable; applied in the order given)\n"
+    "      --theme THEME    dark, light or a theme file, in place of the scene's theme\n"
+    "      --matrix NAME=A,B,...\n"
+    "                       a picture for each value (repeatable: every combination)\n"
+    "      --scale N        each pixel an N x N block, 1 to 64 (default: 1)\n"
     "      --strict         make warnings errors: such a scene leaves no picture\n"
     "      --resources DIR  the resource root, whose folders Icons and UI hold the pictures\n"
     "                       and themes that scenes name by resource (default:\n"
@@ -67,8 +96,7 @@ const char kHelp[] =
     "scene (up to 20) a line each; such a scene leaves no picture, and the other\n"
     "scenes are still rendered. What does not stop a render is told the same way\n"
     "after \"warning: \" (an element wholly outside the canvas, a character the\n"
-    "built-in font has no glyph for, a value the widget clamps), and the picture\n"
-    "is saved.\n"
+    "font has no glyph for, a value the widget clamps), and the picture is saved.\n"
     "\n"
     "Exit codes:\n"
     "  0  every scene was rendered and saved\n"
@@ -79,7 +107,10 @@ const char kHelp[] =
     "Examples:\n"
     "  velto render screen.json -o screen.png\n"
     "  velto render scenes/*.json -o pictures -j 8\n"
-    "  velto render form.json --events typed.json -o typed.png --frames steps\n";
+    "  velto render form.json --events typed.json -o typed.png --frames steps\n"
+    "  velto render card.json --set title=Welcome --set ok.value=0.5 -o card.png\n"
+    "  velto render card.json --matrix theme=dark,light --matrix size=1,2 -o variants\n"
+    "  velto render card.json --scale 4 -o card@4.png\n";
 
 constexpr int kMaxJobs = 256;
 
@@ -88,10 +119,113 @@ struct SceneDeleter {
 };
 using Scene = std::unique_ptr<velto_scene, SceneDeleter>;
 
-// One scene to render and the file its picture goes to.
+// A change to a scene before it is painted: NAME=VALUE of --set, --theme,
+// or one value of a --matrix.
+struct Setting {
+    std::string name, value;
+};
+
+// One scene to render, the changes made to it, and the file its picture
+// goes to.
 struct Job {
     std::string scene, picture;
+    std::vector<Setting> settings;
 };
+
+// What every scene of the command line gets: the budget (nullptr: the
+// kit's), the changes, the scale.
+struct Look {
+    const uint64_t *budget = nullptr;
+    std::vector<Setting> settings;
+    int scale = 1;
+    bool strict = false;  // warnings are faults
+};
+
+// The largest --scale, and the most pixels a side and in all of a scaled
+// picture: the kit's limits for a scene.
+constexpr int kMaxScale = 64;
+constexpr int64_t kMaxSide = 65535;
+constexpr int64_t kMaxPixels = int64_t{1} << 28;
+
+// Calls set with value as JSON, or as a JSON string when the kit says it is
+// no JSON; false with *error (the kit's reason, the option in front).
+template <typename Set>
+bool set_json(const char *call, const std::string &value, const std::string &option, Set set, std::string *error) {
+    if (set(value.c_str()) == 0) return true;
+    const std::string not_json = std::string(call) + ": the value is not JSON";
+    if (std::string(velto_last_error()).compare(0, not_json.size(), not_json) == 0 &&
+        set(cli::json_string(value).c_str()) == 0)
+        return true;
+    *error = option + ": " + velto_last_error();
+    return false;
+}
+
+// Makes the change to scene; false with *error.
+bool apply(velto_scene *scene, const Setting &s, std::string *error) {
+    const std::string option = s.name + "=" + s.value;
+    if (s.name == "theme") {
+        std::string theme = "\"" + s.value + "\"";
+        if (s.value != "dark" && s.value != "light")
+            theme = "{\"file\": " + cli::json_string(std::filesystem::absolute(s.value).string()) + "}";
+        if (velto_scene_set(scene, nullptr, "theme", theme.c_str()) == 0) return true;
+        *error = "--theme " + s.value + ": " + velto_last_error();
+        return false;
+    }
+    const size_t dot = s.name.rfind('.');
+    if (dot == std::string::npos)
+        return set_json("velto_scene_set_var", s.value, option,
+                        [&](const char *v) { return velto_scene_set_var(scene, s.name.c_str(), v); }, error);
+    const std::string id = s.name.substr(0, dot), key = s.name.substr(dot + 1);
+    return set_json("velto_scene_set", s.value, option,
+                    [&](const char *v) { return velto_scene_set(scene, id.c_str(), key.c_str(), v); }, error);
+}
+
+// The scene at path with the look's budget and changes, then the job's;
+// nullptr with *error.
+Scene load_scene(const std::string &path, const Look &look, const std::vector<Setting> &more, std::string *error) {
+    Scene scene(velto_scene_load(path.c_str()));
+    if (scene == nullptr) {
+        *error = velto_last_error();
+        return nullptr;
+    }
+    if (look.budget != nullptr) velto_scene_set_budget(scene.get(), *look.budget);
+    for (const std::vector<Setting> *list : {&look.settings, &more})
+        for (const Setting &s : *list)
+            if (!apply(scene.get(), s, error)) {
+                *error = path + ": " + *error;
+                return nullptr;
+            }
+    return scene;
+}
+
+// Saves canvas at path, each pixel a scale x scale block; 0, or -1 with
+// the reason in velto_last_error().
+int save_scaled(velto_canvas *canvas, const std::string &path, cli::Format format, int scale) {
+    if (scale == 1) return cli::save(canvas, path, format);
+    const int w = velto_canvas_width(canvas), h = velto_canvas_height(canvas);
+    cli::Canvas big(velto_canvas_create(w * scale, h * scale));  // checked against kMaxSide before
+    if (big == nullptr) return -1;
+    const velto_color *from = velto_canvas_pixels(canvas);
+    velto_color *to = velto_canvas_pixels(big.get());
+    const size_t from_stride = static_cast<size_t>(velto_canvas_stride(canvas));
+    const size_t to_stride = static_cast<size_t>(velto_canvas_stride(big.get()));
+    for (size_t y = 0; y < static_cast<size_t>(h); ++y) {
+        velto_color *row = to + y * scale * to_stride;
+        for (size_t x = 0; x < static_cast<size_t>(w); ++x)
+            std::fill(row + x * scale, row + (x + 1) * scale, from[y * from_stride + x]);
+        for (int copy = 1; copy < scale; ++copy) std::copy(row, row + w * scale, row + copy * to_stride);
+    }
+    return cli::save(big.get(), path, format);
+}
+
+// Whether the scene scaled fits the limits; false with *error.
+bool fits_scaled(const velto_scene *scene, int scale, const std::string &path, std::string *error) {
+    const int64_t w = int64_t{velto_scene_width(scene)} * scale, h = int64_t{velto_scene_height(scene)} * scale;
+    if (w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels) return true;
+    *error = "cannot render '" + path + "' at --scale " + std::to_string(scale) + ": " + std::to_string(w) + " x " +
+             std::to_string(h) + " pixels is over 65535 a side or 2^28 in all";
+    return false;
+}
 
 // A scene's name in a folder of pictures: its file name without .json.
 std::string stem_of(const std::string &scene) {
@@ -102,19 +236,54 @@ std::string stem_of(const std::string &scene) {
     return name;
 }
 
-// The jobs of the scenes; false with *error when two scenes would write the same picture.
-bool plan_jobs(const std::vector<std::string> &scenes, const cli::Output &output, std::vector<Job> *jobs,
-               std::string *error) {
-    std::map<std::string, std::string> owner;  // picture -> scene
-    for (const std::string &scene : scenes) {
-        const std::string picture = output.file_for(stem_of(scene));
-        const auto taken = owner.emplace(picture, scene);
-        if (!taken.second) {
-            *error = "'" + taken.first->second + "' and '" + scene + "' would both be rendered into '" + picture + "'";
-            return false;
-        }
-        jobs->push_back({scene, picture});
+// One --matrix: the name and its values.
+struct Axis {
+    std::string name;
+    std::vector<std::string> values;
+};
+
+// A value as it stands in a picture's name: a theme file by its name
+// without .json, a '/' of any other value as '_'.
+std::string label(const Axis &axis, const std::string &value) {
+    if (axis.name == "theme" && value != "dark" && value != "light") return stem_of(value);
+    std::string out = value;
+    std::replace(out.begin(), out.end(), '/', '_');
+    return out;
+}
+
+// Every combination of the axes' values, the first axis the slowest, each
+// with its name's suffix (".name-a.other-b"); one empty one for no axes.
+std::vector<std::pair<std::string, std::vector<Setting>>> combinations(const std::vector<Axis> &axes) {
+    std::vector<std::pair<std::string, std::vector<Setting>>> all = {{}};
+    for (const Axis &axis : axes) {
+        std::vector<std::pair<std::string, std::vector<Setting>>> next;
+        for (const auto &before : all)
+            for (const std::string &value : axis.values) {
+                next.push_back(before);
+                next.back().first += "." + axis.name + "-" + label(axis, value);
+                next.back().second.push_back({axis.name, value});
+            }
+        all.swap(next);
     }
+    return all;
+}
+
+// The jobs of the scenes, one a combination of the axes; false with *error when two would write the same picture.
+bool plan_jobs(const std::vector<std::string> &scenes, const std::vector<Axis> &axes, const cli::Output &output,
+               std::vector<Job> *jobs, std::string *error) {
+    std::map<std::string, std::string> owner;  // picture -> scene
+    const auto variants = combinations(axes);
+    for (const std::string &scene : scenes)
+        for (const auto &variant : variants) {
+            const std::string picture = output.file_for(stem_of(scene) + variant.first);
+            const auto taken = owner.emplace(picture, scene);
+            if (!taken.second) {
+                *error = "'" + taken.first->second + "' and '" + scene + "' would both be rendered into '" + picture +
+                         "'";
+                return false;
+            }
+            jobs->push_back({scene, picture, variant.second});
+        }
     return true;
 }
 
@@ -180,25 +349,19 @@ bool heed_warnings(const velto_scene *scene, bool strict, Note &&note, std::stri
     return true;
 }
 
-// Loads, renders and saves one scene, within budget pixels (nullptr: the
-// kit's default), its warnings told on progress (faults with strict); false
-// with *error (the kit's reason) when a step fails.
-bool render_one(const Job &job, cli::Format format, const uint64_t *budget, bool strict, Progress *progress,
-                std::string *error) {
-    Scene scene(velto_scene_load(job.scene.c_str()));
-    if (scene == nullptr) {
-        *error = velto_last_error();
+// Loads one scene, makes the changes, renders and saves it; false with
+// *error (the kit's reason) when a step fails.
+bool render_one(const Job &job, cli::Format format, const Look &look, Progress *progress, std::string *error) {
+    Scene scene = load_scene(job.scene, look, job.settings, error);
+    if (scene == nullptr || !fits_scaled(scene.get(), look.scale, job.scene, error)) return false;
+    if (!heed_warnings(scene.get(), look.strict, [&](const std::string &lines) { progress->note(lines); }, error))
         return false;
-    }
-    if (!heed_warnings(scene.get(), strict, [&](const std::string &lines) { progress->note(lines); }, error))
-        return false;
-    if (budget != nullptr) velto_scene_set_budget(scene.get(), *budget);
     cli::Canvas picture(velto_scene_render(scene.get()));
     if (picture == nullptr) {
         *error = "cannot render '" + job.scene + "': " + velto_last_error();
         return false;
     }
-    if (cli::save(picture.get(), job.picture, format) != 0) {
+    if (save_scaled(picture.get(), job.picture, format, look.scale) != 0) {
         *error = velto_last_error();
         return false;
     }
@@ -217,15 +380,14 @@ struct Play {
     const std::string *picture = nullptr;  // -o, or nullptr
     cli::Format format = cli::Format::png;
     const std::string *frames = nullptr;  // --frames, or nullptr
-    const uint64_t *budget = nullptr;
-    bool strict = false;
+    Look look;
 };
 
 // Repaints what the screen changed and saves the canvas; false with *error.
-bool save_screen(velto_screen *screen, const velto_canvas *canvas, const std::string &path, cli::Format format,
+bool save_screen(velto_screen *screen, velto_canvas *canvas, const std::string &path, cli::Format format, int scale,
                  std::string *error) {
     velto_rect dirty;
-    if (velto_screen_render(screen, &dirty, 1) < 0 || cli::save(canvas, path, format) != 0) {
+    if (velto_screen_render(screen, &dirty, 1) < 0 || save_scaled(canvas, path, format, scale) != 0) {
         *error = velto_last_error();
         return false;
     }
@@ -236,7 +398,7 @@ bool save_screen(velto_screen *screen, const velto_canvas *canvas, const std::st
 // picture after each into the frames folder. The whole script is read
 // first, on an empty screen of its own, so that a fault in it is told with
 // its line and column as the kit gives them and nothing is played.
-bool play_frames(const Play &play, const std::string &text, velto_screen *screen, const velto_canvas *canvas,
+bool play_frames(const Play &play, const std::string &text, velto_screen *screen, velto_canvas *canvas,
                  std::string *error) {
     velto_theme theme;
     velto_theme_default(&theme);
@@ -260,7 +422,7 @@ bool play_frames(const Play &play, const std::string &text, velto_screen *screen
         }
         char name[24];
         std::snprintf(name, sizeof name, "%04zu", i + 1);
-        if (!save_screen(screen, canvas, frames.file_for(name), frames.format, error)) return false;
+        if (!save_screen(screen, canvas, frames.file_for(name), frames.format, play.look.scale, error)) return false;
     }
     return true;
 }
@@ -270,15 +432,10 @@ bool play_frames(const Play &play, const std::string &text, velto_screen *screen
 bool play_one(const Play &play, std::string *error) {
     std::string text;
     if (!cli::read_script(play.script, &text, error)) return false;
-    Scene scene(velto_scene_load(play.scene.c_str()));
-    if (scene == nullptr) {
-        *error = velto_last_error();
-        return false;
-    }
-    if (!heed_warnings(scene.get(), play.strict, [](const std::string &lines) { std::fputs(lines.c_str(), stderr); },
-                       error))
-        return false;
-    if (play.budget != nullptr) velto_scene_set_budget(scene.get(), *play.budget);
+    Scene scene = load_scene(play.scene, play.look, {}, error);
+    if (scene == nullptr || !fits_scaled(scene.get(), play.look.scale, play.scene, error)) return false;
+    auto print = [](const std::string &lines) { std::fputs(lines.c_str(), stderr); };
+    if (!heed_warnings(scene.get(), play.look.strict, print, error)) return false;
     cli::Canvas canvas(velto_canvas_create(velto_scene_width(scene.get()), velto_scene_height(scene.get())));
     Screen screen(canvas ? velto_scene_screen(scene.get(), canvas.get()) : nullptr);
     if (screen == nullptr) {
@@ -291,13 +448,13 @@ bool play_one(const Play &play, std::string *error) {
         *error = cli::script_reason(play.script, velto_last_error());
         return false;
     }
-    return play.picture == nullptr || save_screen(screen.get(), canvas.get(), *play.picture, play.format, error);
+    return play.picture == nullptr ||
+           save_screen(screen.get(), canvas.get(), *play.picture, play.format, play.look.scale, error);
 }
 
 // Renders the jobs on threads threads (this one among them), each taking the next job not yet taken; false when
 // any failed.
-bool run_jobs(const std::vector<Job> &jobs, cli::Format format, const uint64_t *budget, bool strict, int threads,
-              Progress *progress) {
+bool run_jobs(const std::vector<Job> &jobs, cli::Format format, const Look &look, int threads, Progress *progress) {
     std::atomic<size_t> next{0};
     std::atomic<bool> all{true};
     auto work = [&]() {
@@ -305,7 +462,7 @@ bool run_jobs(const std::vector<Job> &jobs, cli::Format format, const uint64_t *
             std::string error;
             bool ok = false;
             try {
-                ok = render_one(jobs[i], format, budget, strict, progress, &error);
+                ok = render_one(jobs[i], format, look, progress, &error);
             } catch (const std::exception &e) {
                 error = jobs[i].scene + ": " + e.what();
             }
@@ -387,6 +544,75 @@ bool use_resources(const std::string *root, std::string *error) {
     return false;
 }
 
+// NAME=VALUE of option into *name and *value; false with *error when there
+// is no '=' or no name.
+bool split_setting(const char *option, const std::string &text, std::string *name, std::string *value,
+                   std::string *error) {
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0) {
+        *error = std::string(option) + ": '" + text + "' is not NAME=VALUE";
+        return false;
+    }
+    *name = text.substr(0, equals);
+    *value = text.substr(equals + 1);
+    return true;
+}
+
+// What --budget, --set, --theme and --scale ask of every scene, the changes in
+// the order given; budget holds the budget look points at. false with *error.
+bool read_look(const cli::Arguments &args, Look *look, uint64_t *budget, std::string *error) {
+    const std::string *budget_option = args.value("budget");
+    const std::string *scale_option = args.value("scale");
+    if ((budget_option != nullptr && !parse_budget(*budget_option, budget, error)) ||
+        (scale_option != nullptr && !cli::parse_int("--scale", *scale_option, 1, kMaxScale, &look->scale, error)))
+        return false;
+    if (budget_option != nullptr) look->budget = budget;
+    look->strict = args.has("strict");
+    for (const auto &option : args.options) {
+        Setting s;
+        if (option.first == "theme") {
+            if (option.second.empty()) {
+                *error = "--theme: expected dark, light or a theme file";
+                return false;
+            }
+            s = {"theme", option.second};
+        } else if (option.first != "set" || !split_setting("--set", option.second, &s.name, &s.value, error)) {
+            if (option.first == "set") return false;
+            continue;
+        }
+        look->settings.push_back(s);
+    }
+    return true;
+}
+
+// The --matrix options, in order; false with *error for one that is not
+// NAME=A,B,... or a name given twice.
+bool read_axes(const cli::Arguments &args, std::vector<Axis> *axes, std::string *error) {
+    for (const auto &option : args.options) {
+        if (option.first != "matrix") continue;
+        Axis axis;
+        std::string values;
+        if (!split_setting("--matrix", option.second, &axis.name, &values, error)) return false;
+        for (size_t from = 0;;) {
+            const size_t comma = values.find(',', from);
+            axis.values.push_back(values.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+            if (axis.values.back().empty()) {
+                *error = "--matrix: '" + option.second + "' has an empty value";
+                return false;
+            }
+            if (comma == std::string::npos) break;
+            from = comma + 1;
+        }
+        for (const Axis &other : *axes)
+            if (other.name == axis.name) {
+                *error = "--matrix: " + axis.name + " is given twice";
+                return false;
+            }
+        axes->push_back(std::move(axis));
+    }
+    return true;
+}
+
 }  // namespace
 
 namespace cli {
@@ -398,11 +624,11 @@ int play_main(const Arguments &args) {
     Play play;
     uint64_t budget = 0;
     std::string error;
+    if (args.has("matrix")) return usage_error("render", "--matrix is for pictures of scenes, not for --events");
     play.scene = args.operands[0];
     play.script = *args.value("events");
     play.picture = args.value("output");
     play.frames = args.value("frames");
-    const std::string *budget_option = args.value("budget");
     const std::string *jobs_option = args.value("jobs");
     int threads = 1;
     if (args.operands.size() > 1)
@@ -412,11 +638,9 @@ int play_main(const Arguments &args) {
     if (args.has("format")) return usage_error("render", "--format is for a folder of pictures, not for --events");
     if (play.frames != nullptr && play.frames->empty()) return usage_error("render", "--frames: the path is empty");
     if ((play.picture != nullptr && !format_of_path(*play.picture, &play.format, &error)) ||
-        (budget_option != nullptr && !parse_budget(*budget_option, &budget, &error)) ||
+        !read_look(args, &play.look, &budget, &error) ||
         (jobs_option != nullptr && !parse_int("--jobs", *jobs_option, 1, kMaxJobs, &threads, &error)))
         return usage_error("render", error);
-    if (budget_option != nullptr) play.budget = &budget;
-    play.strict = args.has("strict");
     if (!use_resources(args.value("resources"), &error)) return usage_error("render", error);
     return play_one(play, &error) ? kSuccess : fail("render", error);
 }
@@ -430,7 +654,8 @@ int render_main(int argc, char **argv) {
     }
     const std::vector<OptionRule> rules = {{"output", 'o', true}, {"jobs", 'j', true},    {"budget", 0, true},
                                            {"format", 0, true},   {"resources", 0, true}, {"events", 0, true},
-                                           {"frames", 0, true},   {"strict", 0, false}};
+                                           {"frames", 0, true},   {"set", 0, true, true},  {"theme", 0, true},
+                                           {"matrix", 0, true, true}, {"scale", 0, true},  {"strict", 0, false}};
     Arguments args;
     Output output;
     std::vector<Job> jobs;
@@ -443,19 +668,19 @@ int render_main(int argc, char **argv) {
     if (args.has("frames")) return usage_error("render", "--frames needs --events SCRIPT");
     if (!args.has("output")) return usage_error("render", "-o OUT is missing");
     const std::string *jobs_option = args.value("jobs");
-    const std::string *budget_option = args.value("budget");
+    Look look;
+    std::vector<Axis> axes;
+    // With --matrix, -o is a folder even for one scene.
     if ((jobs_option != nullptr && !parse_int("--jobs", *jobs_option, 1, kMaxJobs, &threads, &error)) ||
-        (budget_option != nullptr && !parse_budget(*budget_option, &budget, &error)) ||
-        !plan_output(*args.value("output"), args.value("format"), args.operands.size(), &output, &error) ||
-        !plan_jobs(args.operands, output, &jobs, &error))
+        !read_look(args, &look, &budget, &error) || !read_axes(args, &axes, &error) ||
+        !plan_output(*args.value("output"), args.value("format"), axes.empty() ? args.operands.size() : 2, &output,
+                     &error) ||
+        !plan_jobs(args.operands, axes, output, &jobs, &error))
         return usage_error("render", error);
     if (!use_resources(args.value("resources"), &error)) return usage_error("render", error);
     if (!prepare_output(output, &error)) return fail("render", error);
     Progress progress(jobs.size(), isatty(STDERR_FILENO) == 1);
-    return run_jobs(jobs, output.format, budget_option != nullptr ? &budget : nullptr, args.has("strict"),
-                    threads_for(threads), &progress)
-               ? kSuccess
-               : kFailure;
+    return run_jobs(jobs, output.format, look, threads_for(threads), &progress) ? kSuccess : kFailure;
 }
 
 }  // namespace cli

@@ -30,9 +30,11 @@ static_assert(sizeof kKeyNames / sizeof kKeyNames[0] == VELTO_KEY_DELETE - VELTO
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+}  // namespace
+
 // text as a JSON string: quotes, backslashes and control characters escaped,
 // every other byte as it is (UTF-8 stays UTF-8).
-std::string quoted(const std::string &text) {
+std::string json_string(const std::string &text) {
     std::string out = "\"";
     for (const char c : text) {
         const unsigned char u = static_cast<unsigned char>(c);
@@ -49,8 +51,6 @@ std::string quoted(const std::string &text) {
     }
     return out + "\"";
 }
-
-}  // namespace
 
 bool read_script(const std::string &path, std::string *text, std::string *error) {
     if (!read_text(path, kMaxScript, text, error)) return false;
@@ -143,7 +143,7 @@ void ScriptWriter::key(int key) {
 }
 
 void ScriptWriter::text(const std::string &utf8) {
-    steps_.push_back("{\"text\": " + quoted(utf8) + "}");
+    steps_.push_back("{\"text\": " + json_string(utf8) + "}");
     motion_last_ = false;
 }
 

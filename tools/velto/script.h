@@ -13,6 +13,10 @@ namespace cli {
 // The longest script velto_screen_play reads.
 constexpr size_t kMaxScript = size_t{16} << 20;
 
+// text as a JSON string: quotes, backslashes and control characters escaped,
+// every other byte as it is (UTF-8 stays UTF-8).
+std::string json_string(const std::string &text);
+
 // The script file at path into *text, a byte order mark dropped (the kit
 // drops it too, so that positions in the rest are the kit's); false with
 // *error for a file that cannot be read, is too long or holds a NUL byte

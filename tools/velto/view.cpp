@@ -52,7 +52,8 @@ const char kHelp[] =
     "                   window fits in 90% of the screen's usable area, at least 1;\n"
     "                   chosen again when the scene's size changes)\n"
     "  --save PATH      where Ctrl+S saves the picture (default: beside SCENE, its\n"
-    "                   extension replaced by .png: screen.json gives screen.png);\n"
+    "                   extension replaced by .view.png: screen.json gives\n"
+    "                   screen.view.png, never the screen.png of velto render);\n"
     "                   a file already there is kept, and the picture goes to\n"
     "                   PATH's name with -1, -2, ... before the extension\n"
     "  --record SCRIPT  when the window closes, writes what the screen received\n"
@@ -141,16 +142,15 @@ FileStamp stamp_of(const char *path) {
     return s;
 }
 
-// The scene's path with the extension of its last component replaced by
-// .png; a name without one (or a dot file) gets .png added, and so does a
-// scene that is itself called *.png, which must not be written over.
+// Beside the scene, NAME.view.png: the scene's path with the extension of
+// its last component (.json) replaced by .view.png, or .view.png added to a
+// name without one (or a dot file). It is never the name velto render gives
+// the scene's picture (NAME.png), so a save does not stand for a render.
 std::string default_save_path(const std::string &scene) {
     const size_t slash = scene.find_last_of('/');
     const size_t base = slash == std::string::npos ? 0 : slash + 1;
     const size_t dot = scene.find_last_of('.');
-    std::string png = (dot != std::string::npos && dot > base) ? scene.substr(0, dot) + ".png" : scene + ".png";
-    if (png == scene) png += ".png";
-    return png;
+    return ((dot != std::string::npos && dot > base) ? scene.substr(0, dot) : scene) + ".view.png";
 }
 
 // ---- the command line ----------------------------------------------------------
