@@ -661,7 +661,8 @@ typedef struct velto_rect {
  * most 20 (and then a line "more than 20 faults: the rest are left out"). */
 VELTO_API velto_scene *velto_scene_parse(const char *text);
 /** The same from a file (a larger one is refused from its size, unread); relative paths in it are taken from the
- * file's folder, and each line of the reason starts with the path: "screen.json:3:17 elements[2].w: expected an integer". */
+ * file's folder, and each line of the reason starts with the path:
+ * "screen.json:3:17 elements[2].w: expected an integer". */
 VELTO_API velto_scene *velto_scene_load(const char *path);
 VELTO_API void velto_scene_destroy(velto_scene *scene); /**< NULL is ignored */
 VELTO_API int  velto_scene_width(const velto_scene *scene);  /**< 0 for NULL */
