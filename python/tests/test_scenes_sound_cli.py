@@ -165,6 +165,7 @@ def test_an_output_neither_png_nor_bmp_is_refused_as_the_tool_does(tmp_path, vel
     assert sorted(os.listdir(tmp_path)) == ["a.bmp"] and not a.exists()
 
 
+@needs_scenes
 def test_scene_budget_refuses_a_scene_that_costs_more():
     scene = Scene.parse('{"width": 10, "height": 10, "elements": [{"type": "clear", "color": "accent"}]}')
     scene.set_budget(200)  # the background and the clear: the whole canvas twice

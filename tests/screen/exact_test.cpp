@@ -181,6 +181,9 @@ std::string random_scene(vt::Random &r, int width, int height) {
 }
 
 TEST(ScreenExact, RandomScenesWithViews) {
+#ifndef VELTO_TEST_HAVE_SCENES
+    GTEST_SKIP() << "the kit was built without scenes";
+#endif
     for (uint64_t seed = 100; seed < 140; ++seed) {
         vt::Random r(seed);
         const int width = r.coord(40, 160), height = r.coord(30, 100);

@@ -222,6 +222,9 @@ TEST_F(ScreenInput, TabMovesFocusThroughFocusableWidgetsAndTheRingShows) {
 }
 
 TEST_F(ScreenInput, ScriptsPlayAsTheCallsAndReportWhereTheyFail) {
+#ifndef VELTO_TEST_HAVE_SCENES
+    GTEST_SKIP() << "event scripts are read with the scenes' JSON reader, which the kit was built without";
+#endif
     add(velto_widget_textbox(canvas.get(), &theme, "", 10, 20, 120, 16));
     add(velto_widget_toggle(canvas.get(), &theme, 10, 50, 30, 14, 0));
     EXPECT_EQ(velto_screen_play(screen.get(),
@@ -289,12 +292,14 @@ TEST(ScreenCalls, RefuseBadArguments) {
     const velto_rect huge{INT_MAX, INT_MIN, INT_MAX, INT_MAX};
     velto_screen_invalidate(s.get(), &huge);
     EXPECT_EQ(velto_screen_render(s.get(), r, 2), 1);
+#ifdef VELTO_TEST_HAVE_SCENES
     // A scene screen needs a canvas of the scene's size.
     velto_scene *scene = velto_scene_parse("{\"width\": 40, \"height\": 40, \"elements\": []}");
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(velto_scene_screen(scene, a.get()), nullptr);
     EXPECT_NE(std::strstr(velto_last_error(), "40 x 40"), nullptr);
     velto_scene_destroy(scene);
+#endif
 }
 
 TEST(ScreenRender, RectanglesAreMergedToTheMostAsked) {
