@@ -27,6 +27,19 @@ needs_scenes = pytest.mark.skipif(not _works(lambda: veltosdk.Scene.parse('{"wid
 needs_png = pytest.mark.skipif(not HAVE_PNG, reason="the kit was built without PNG files (VELTO_PNG=OFF)")
 
 
+def _built_without_fonts():
+    try:
+        veltosdk.Font.load_memory(b"not a font")
+    except veltosdk.VeltoError as error:
+        return "built without fonts" in str(error)
+    return False
+
+
+# A build without fonts (VELTO_FONTS=OFF) refuses every font file; only the built-in font draws.
+HAVE_FONTS = not _built_without_fonts()
+needs_fonts = pytest.mark.skipif(not HAVE_FONTS, reason="the kit was built without fonts (VELTO_FONTS=OFF)")
+
+
 @pytest.fixture
 def velto_cli():
     """The C command-line tool: VELTO_CLI, else bin/velto beside the library being tested."""

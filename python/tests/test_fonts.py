@@ -3,6 +3,7 @@ import os
 
 import pytest
 
+from conftest import HAVE_FONTS, needs_fonts
 from veltosdk import Canvas, Font, VeltoError
 
 FIXED = "/usr/share/fonts/X11/misc/6x13.pcf.gz"
@@ -19,6 +20,7 @@ def test_the_builtin_font_draws_as_the_canvas_text():
     assert builtin.has_glyph("A") and not builtin.has_glyph("é") and not builtin.has_glyph(2 ** 40)
 
 
+@needs_fonts
 @pytest.mark.skipif(not os.path.exists(FIXED), reason="xfonts-base is not installed")
 def test_a_fallback_lives_as_long_as_the_font_that_uses_it():
     fixed = Font.load(FIXED)
@@ -74,7 +76,7 @@ def test_a_widget_holds_the_font_it_draws_in():
     label = Widget.label(canvas, theme, "ab", 2, 3)
     label.set_font(Font.builtin())
     assert label.bounds == (2, 3, 11, 7)
-    if os.path.exists(FIXED):
+    if HAVE_FONTS and os.path.exists(FIXED):
         font = Font.load(FIXED)
         width = font.width("ab")
         label.set_font(font)

@@ -54,7 +54,11 @@ TEST(CliHelp, EveryCommandTellsItsUsageOptionsExitCodesAndAnExample) {
         {{"icons", "-h"}, {"one a line"}},
         {{"diff", "--help"}, {"A B", "-o, --output", "#rrggbbaa", "different sizes"}},
         {{"gallery", "--help"}, {"[FOLDER]", "velto-gallery"}},
+#ifdef VELTO_CLI_HAS_VIEWER
         {{"view", "--help"}, {"SCENE", "--record SCRIPT", "screen.view.png"}},
+#else
+        {{"view", "--help"}, {"SCENE", "--record SCRIPT", "VELTO_VIEWER=OFF"}},
+#endif
         {{"font", "--help"}, {"info FILE", "info --find PATTERN", "sheet FILE", "bake OUTLINE", "--columns", "--scale", "--size", "U+XXXX"}},
         {{"icon", "heart", "--size", "bad", "--help"}, {"--size"}},  // help wins over the rest
     };
@@ -501,16 +505,24 @@ TEST(CliFont, InfoAndSheetOfAFontFile) {
     std::fclose(f);
 
     const vt::Run info = vt::velto({"font", "info", "two.bdf"}, dir.path());
-    EXPECT_EQ(info.code, 0) << info.err;
-    EXPECT_TRUE(contains(info.out, "ascent 6, descent 2, line height 8, widest advance 6, 2 glyphs")) << info.out;
-
     const vt::Run sheet = vt::velto({"font", "sheet", "two.bdf", "-o", "sheet.bmp", "--columns", "2"}, dir.path());
-    EXPECT_EQ(sheet.code, 0) << sheet.err;
-    EXPECT_EQ(sheet.out, "sheet.bmp: 2 glyphs\n");
-    vt::Canvas picture = vt::load(dir.path() + "/sheet.bmp");
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(velto_canvas_width(picture.get()), 2 * 40);     // two cells of a label's width
-    EXPECT_EQ(velto_canvas_height(picture.get()), 10 + 8 + 4);  // the label, a line of the font, a gap
+    if (vt::kHaveFonts) {
+        EXPECT_EQ(info.code, 0) << info.err;
+        EXPECT_TRUE(contains(info.out, "ascent 6, descent 2, line height 8, widest advance 6, 2 glyphs")) << info.out;
+        EXPECT_EQ(sheet.code, 0) << sheet.err;
+        EXPECT_EQ(sheet.out, "sheet.bmp: 2 glyphs\n");
+        vt::Canvas picture = vt::load(dir.path() + "/sheet.bmp");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(velto_canvas_width(picture.get()), 2 * 40);     // two cells of a label's width
+        EXPECT_EQ(velto_canvas_height(picture.get()), 10 + 8 + 4);  // the label, a line of the font, a gap
+    } else {
+        // A kit without fonts refuses the file with the reason, and writes nothing.
+        for (const vt::Run &run : {info, sheet}) {
+            EXPECT_EQ(run.code, 2);
+            EXPECT_EQ(run.err, "velto font: cannot load font 'two.bdf': " + std::string(vt::kNoFonts) + "\n");
+        }
+        EXPECT_FALSE(vt::exists(dir.path() + "/sheet.bmp"));
+    }
 
     // --find through a fontconfig of the test's own: the folder holding
     // two.bdf under a family name, and a cache folder in it.
@@ -558,6 +570,7 @@ TEST(CliFont, InfoAndSheetOfAFontFile) {
 // A baked outline font draws exactly what the outline font draws, and its
 // file names the FreeType version that rendered it.
 TEST(CliFont, ABakedOutlineFontDrawsTheOutlinesPixels) {
+    VT_NEEDS_FONTS();
     const std::string outline = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
     if (std::FILE *probe = std::fopen(outline.c_str(), "rb")) {
         std::fclose(probe);

@@ -654,6 +654,13 @@ TEST(Fonts, AWidgetDrawsItsTextsInTheFontItIsGiven) {
     EXPECT_TRUE(label->set_font(builtin));  // the 5x7 text as before
     EXPECT_EQ(label->bounds(), std::make_optional(velto::Box{2, 3, 11, 7}));
     const char *fixed = "/usr/share/fonts/X11/misc/6x13.pcf.gz";
+#ifndef VELTO_TEST_HAVE_FONTS
+    // A kit built without fonts refuses the file, and the label keeps the built-in font.
+    if (access(fixed, R_OK) == 0) {
+        EXPECT_FALSE(velto::Font::load(fixed));
+        EXPECT_NE(velto::last_error().find("built without fonts"), std::string::npos) << velto::last_error();
+    }
+#else
     if (access(fixed, R_OK) == 0) {
         const auto font = velto::Font::load(fixed);
         ASSERT_TRUE(font);
@@ -661,6 +668,7 @@ TEST(Fonts, AWidgetDrawsItsTextsInTheFontItIsGiven) {
         EXPECT_EQ(label->bounds(), std::make_optional(velto::Box{2, 3, font->width("ab"), 13}));
         EXPECT_TRUE(label->clear_font());
     }
+#endif
     EXPECT_EQ(label->bounds(), std::make_optional(velto::Box{2, 3, 11, 7}));
     velto::Widget empty;
     EXPECT_FALSE(empty.set_font(builtin));

@@ -14,7 +14,22 @@
 
 #include "veltosdk.h"
 
+// Skips a test of loaded fonts in a kit built without them, saying so.
+#define VT_NEEDS_FONTS()                                  \
+    do {                                                  \
+        if (!vt::kHaveFonts) GTEST_SKIP() << vt::kNoFonts; \
+    } while (0)
+
 namespace vt {
+
+// Whether the kit reads font files: one built without fonts (VELTO_FONTS=OFF)
+// refuses every load, and only the built-in font draws.
+#ifdef VELTO_TEST_HAVE_FONTS
+constexpr bool kHaveFonts = true;
+#else
+constexpr bool kHaveFonts = false;
+#endif
+constexpr const char *kNoFonts = "the kit was built without fonts (VELTO_FONTS=OFF)";
 
 constexpr velto_color kInk = {200, 100, 50, 255};
 constexpr velto_color kPaper = {0, 0, 0, 255};  // a new canvas

@@ -45,6 +45,7 @@ std::string random_text(vt::Random &g, int max_pieces) {
 }
 
 TEST(FontDrawPaths, RandomBdfFontsMatchThePlainRule) {
+    VT_NEEDS_FONTS();
     vt::Random g(2410);
     for (const vt::Layout &layout : vt::every_layout(37, 29)) {
         vt::Twins twins(layout);
@@ -70,6 +71,7 @@ TEST(FontDrawPaths, RandomBdfFontsMatchThePlainRule) {
 // Each glyph is also cut by the left and the right edge after every one of
 // its columns.
 TEST(FontDrawPaths, GlyphsAroundSixtyFourColumnsMatchThePlainRule) {
+    VT_NEEDS_FONTS();
     vt::Random g(2412);
     vt::BdfFont bdf = vt::random_font(g);
     for (vt::BdfGlyph &glyph : bdf.glyphs) {
@@ -108,7 +110,7 @@ TEST(FontDrawPaths, MiscFixedAndTheBuiltinFontMatchThePlainRule) {
     std::vector<Font> fonts;
     for (const char *name : {"6x13.pcf.gz", "9x15.pcf.gz", "5x7.pcf.gz"}) {
         const std::string path = std::string("/usr/share/fonts/X11/misc/") + name;
-        if (vt::exists(path)) fonts.emplace_back(velto_font_load(path.c_str()));
+        if (vt::kHaveFonts && vt::exists(path)) fonts.emplace_back(velto_font_load(path.c_str()));
         if (!fonts.empty()) ASSERT_NE(fonts.back(), nullptr) << velto_last_error();
     }
     std::vector<const velto_font *> all{velto_font_builtin()};

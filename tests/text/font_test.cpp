@@ -53,6 +53,7 @@ vt::Canvas model(const vt::BdfFont &bdf, const std::vector<uint32_t> &text, int 
 }
 
 TEST(FontLoad, RandomBdfFontsDrawAsTheirGlyphBitsSay) {
+    VT_NEEDS_FONTS();
     vt::Random g(2401);
     for (int n = 0; n < 40; ++n) {
         const vt::BdfFont bdf = vt::random_font(g);
@@ -83,6 +84,7 @@ TEST(FontLoad, RandomBdfFontsDrawAsTheirGlyphBitsSay) {
 }
 
 TEST(FontLoad, BdfAndItsPcfFromBdftopcfGiveTheSamePixels) {
+    VT_NEEDS_FONTS();
     if (std::system("command -v bdftopcf >/dev/null 2>&1") != 0) GTEST_SKIP() << "bdftopcf (xfonts-utils) is missing";
     vt::Random g(2402);
     vt::TempDir dir;
@@ -124,6 +126,7 @@ TEST(FontLoad, BdfAndItsPcfFromBdftopcfGiveTheSamePixels) {
 }
 
 TEST(FontLoad, BdfAndItsOpenTypeBitmapFromFonttosfntGiveTheSamePixels) {
+    VT_NEEDS_FONTS();
     if (std::system("command -v fonttosfnt >/dev/null 2>&1") != 0) GTEST_SKIP() << "fonttosfnt (xfonts-utils) is missing";
     vt::Random g(2406);
     vt::TempDir dir;
@@ -166,6 +169,8 @@ TEST(FontLoad, RefusesWhatIsNoBitmapFontWithAReason) {
     for (const auto &c : cases) {
         EXPECT_EQ(velto_font_load_memory(c.bytes.data(), c.bytes.size()), nullptr) << c.what;
         EXPECT_NE(std::string(velto_last_error()).find("cannot load font"), std::string::npos) << c.what;
+        if (!vt::kHaveFonts)
+            EXPECT_NE(std::string(velto_last_error()).find(vt::kNoFonts), std::string::npos) << velto_last_error();
     }
     EXPECT_EQ(velto_font_load_memory(nullptr, 10), nullptr);
     EXPECT_EQ(velto_font_load_memory("x", 0), nullptr);
@@ -173,6 +178,8 @@ TEST(FontLoad, RefusesWhatIsNoBitmapFontWithAReason) {
     EXPECT_EQ(velto_font_load("/nonexistent/font.bdf"), nullptr);
     EXPECT_NE(std::string(velto_last_error()).find("/nonexistent/font.bdf"), std::string::npos);
     EXPECT_EQ(velto_font_load_outline("/nonexistent/font.ttf", 0), nullptr);
+
+    if (!vt::kHaveFonts) return;  // no glyph is read without fonts
 
     // A glyph over 256 x 256 is refused.
     vt::BdfFont big;
@@ -182,6 +189,7 @@ TEST(FontLoad, RefusesWhatIsNoBitmapFontWithAReason) {
 }
 
 TEST(FontLoad, OutlineFontsAreRefusedAsBitmapsAndRenderedByLoadOutline) {
+    VT_NEEDS_FONTS();
     const char *ttf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (!vt::exists(ttf)) GTEST_SKIP() << "no DejaVuSans.ttf here";
     EXPECT_EQ(velto_font_load(ttf), nullptr);
@@ -198,6 +206,7 @@ TEST(FontLoad, OutlineFontsAreRefusedAsBitmapsAndRenderedByLoadOutline) {
 }
 
 TEST(FontMetrics, FromTheGlyphsWhenTheFileHasNone) {
+    VT_NEEDS_FONTS();
     vt::BdfFont bdf;
     bdf.has_metrics = false;
     bdf.glyphs.push_back({'A', 2, 5, 0, -2, 3, std::vector<std::vector<bool>>(5, std::vector<bool>(2, true))});
@@ -324,6 +333,7 @@ TEST(FontUtf8, EachMaximalIllFormedSubpartIsOneReplacement) {
 }
 
 TEST(FontFallback, ChainReplacementDefaultAndBox) {
+    VT_NEEDS_FONTS();
     // a has 'A' only; b has 'B' and U+FFFD; c has 'C' and DEFAULT_CHAR 'C'.
     const auto solid = [](uint32_t cp, int w, int h, int by, int dx) {
         return vt::BdfGlyph{cp, w, h, 0, by, dx, std::vector<std::vector<bool>>(
@@ -366,6 +376,7 @@ TEST(FontFallback, ChainReplacementDefaultAndBox) {
 }
 
 TEST(FontMiscFixed, ScriptsLoadAndCjkComesFromAFallback) {
+    VT_NEEDS_FONTS();
     const std::string path = std::string(kMisc) + "6x13.pcf.gz";
     if (!vt::exists(path)) GTEST_SKIP() << "xfonts-base is missing";
     const Font f(velto_font_load(path.c_str()));
@@ -407,6 +418,7 @@ TEST(FontMiscFixed, ScriptsLoadAndCjkComesFromAFallback) {
 }
 
 TEST(FontMiscFixed, TheJapaneseFixedFontFillsInCjk) {
+    VT_NEEDS_FONTS();
     const std::string latin = std::string(kMisc) + "6x13.pcf.gz", cjk = std::string(kMisc) + "12x13ja.pcf.gz";
     if (!vt::exists(latin) || !vt::exists(cjk)) GTEST_SKIP() << "xfonts-base is missing";
     const Font f(velto_font_load(latin.c_str())), ja(velto_font_load(cjk.c_str()));
@@ -426,6 +438,7 @@ TEST(FontMiscFixed, TheJapaneseFixedFontFillsInCjk) {
 }
 
 TEST(FontLoad, NonUnicodeFontsAreRefused) {
+    VT_NEEDS_FONTS();
     vt::BdfFont jis;
     jis.registry = "JISX0208.1983";
     jis.glyphs.push_back({0x2121, 1, 1, 0, 0, 2, {std::vector<bool>{true}}});

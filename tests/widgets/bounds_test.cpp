@@ -151,8 +151,10 @@ TEST_F(WidgetBounds, EveryPaintedPixelLiesInsideTheBox) {
 }
 
 // The same in a misc-fixed font, whose lines are 13 rows high and whose
-// glyphs reach below the 5x7 rows; skipped where the font is missing.
+// glyphs reach below the 5x7 rows; skipped where the font is missing
+// or the kit was built without fonts.
 TEST_F(WidgetBounds, EveryPixelPaintedInALoadedFontLiesInsideTheBox) {
+    VT_NEEDS_FONTS();
     const char *path = "/usr/share/fonts/X11/misc/6x13.pcf.gz";
     if (!vt::exists(path)) GTEST_SKIP() << "no " << path;
     velto_font *font = velto_font_load(path);

@@ -58,6 +58,7 @@ TEST_F(WidgetFont, NoFontAndTheBuiltInFontPaintWhatTheWidgetAlwaysPainted) {
 TEST_F(WidgetFont, NullWidget) { EXPECT_EQ(velto_widget_set_font(nullptr, velto_font_builtin()), -1); }
 
 TEST_F(WidgetFont, FittedKindsTakeTheFontsTextWidth) {
+    VT_NEEDS_FONTS();
     Font f = fixed();
     if (f == nullptr) GTEST_SKIP() << "no " << kFixed;
     const int text_w = velto_font_text_width(f.get(), "Ab|c9 y", 1);
@@ -81,6 +82,7 @@ TEST_F(WidgetFont, FittedKindsTakeTheFontsTextWidth) {
 // A 60 x 25 button at (10, 10) with "Hi" (12 columns in 6x13, 13 rows a
 // line): the text starts at column 10 + (60 - 12) / 2 = 34, row 10 + (25 - 13) / 2 = 16.
 TEST_F(WidgetFont, AButtonCentresItsTextByTheFontsWidthAndLineHeight) {
+    VT_NEEDS_FONTS();
     Font f = fixed();
     if (f == nullptr) GTEST_SKIP() << "no " << kFixed;
     ASSERT_EQ(velto_font_text_width(f.get(), "Hi", 1), 12);
@@ -99,6 +101,7 @@ TEST_F(WidgetFont, AButtonCentresItsTextByTheFontsWidthAndLineHeight) {
 // A text far wider than its field is cut at the field's border, in every kind
 // that shows a text in a field; some of it is still drawn.
 TEST_F(WidgetFont, AFieldsLongTextStaysInsideTheField) {
+    VT_NEEDS_FONTS();
     Font f = fixed();
     if (f == nullptr) GTEST_SKIP() << "no " << kFixed;
     const std::string long_text(60, 'W');
