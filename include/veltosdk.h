@@ -192,11 +192,41 @@ VELTO_API void velto_canvas_blit(velto_canvas *dst, int dx, int dy, const velto_
 /** velto_canvas_blit, leaving out the source pixels whose alpha is 0 (their destination pixels keep theirs). */
 VELTO_API void velto_canvas_blit_keyed(velto_canvas *dst, int dx, int dy, const velto_canvas *src, int sx, int sy,
                                        int w, int h);
+/** A rectangle of pixels: columns x to x + w - 1, rows y to y + h - 1. */
+typedef struct velto_rect {
+    int x; /**< the left column */
+    int y; /**< the top row */
+    int w; /**< the width in pixels */
+    int h; /**< the height in pixels */
+} velto_rect;
+
 /** The number of pixels of a and b whose four bytes are not all equal; -1 for NULL or different sizes (or out of
  * memory). A diff of the same size gets the difference picture: differing pixels (255, 0, 0, 255), the others a's
  * r, g, b divided by 4 with alpha 255; diff may be a or b or share pixels with them (the picture is as if a and b
  * had been read first). A diff of another size or NULL is left alone. */
 VELTO_API long long velto_canvas_compare(const velto_canvas *a, const velto_canvas *b, velto_canvas *diff);
+/** What velto_canvas_compare_ex finds about the differing pixels outside the masks. */
+typedef struct velto_compare_result {
+    long long pixels; /**< the number of differing pixels outside the masks */
+    velto_rect box;   /**< their bounding box; x = y = w = h = 0 when there are none */
+    int max_delta;    /**< the largest difference of one byte (r, g, b or a) among them, 0..255; 0 when none */
+} velto_compare_result;
+/** velto_canvas_compare with facts: the number of pixels of a and b whose four bytes are not all equal, leaving out
+ * those inside any of the mask_count rectangles of masks. Masks may overlap and lie partly or wholly off the canvas
+ * (only what is on it counts); one with w or h < 1 masks nothing; any int values are safe. Unless out is NULL, it
+ * gets the count, the bounding box of those pixels and the largest difference of one byte among them. -1, with the
+ * reason, for a or b NULL, different sizes, mask_count < 0, masks NULL with mask_count > 0 (or out of memory); out
+ * and diff are left alone then. A diff of the same size gets the difference picture, each pixel from a's pixel
+ * (r, g, b, a) and b's:
+ * - a differing pixel outside the masks: (255, 59, 48, 255) #ff3b30 where r + g + b of a is at least that of b (a is
+ *   lighter there), else (10, 132, 255, 255) #0a84ff, so that a shape that moved shows its place in a and in b in
+ *   two colours;
+ * - a pixel inside a mask where (x + y) % 4 == 0: (128, 128, 128, 255), a hatch;
+ * - every other pixel: a dimmed, each of r, g, b 32 + c / 4 (integer division), alpha 255.
+ * diff may be a or b or share pixels with them (the picture is as if a and b had been read first). A diff of another
+ * size or NULL is left alone, and the result is still given. */
+VELTO_API long long velto_canvas_compare_ex(const velto_canvas *a, const velto_canvas *b, const velto_rect *masks,
+                                            int mask_count, velto_compare_result *out, velto_canvas *diff);
 /** 64-bit FNV-1a of the width and height (4 little-endian bytes each), then r, g, b, a of every pixel, top row
  * first, left to right; equal for equal pixels whatever the stride. 0 for NULL. */
 VELTO_API uint64_t velto_canvas_hash(const velto_canvas *canvas);
@@ -644,14 +674,6 @@ VELTO_API int velto_widget_set_font(velto_widget *widget, const velto_font *font
  * numbered from 0 in document order, the elements of views included. A kit built without jsoncpp has no scenes:
  * every call fails ("velto_scene_parse: the kit was built without scene support"). */
 typedef struct velto_scene velto_scene;
-
-/** A rectangle of pixels: columns x to x + w - 1, rows y to y + h - 1. */
-typedef struct velto_rect {
-    int x; /**< the left column */
-    int y; /**< the top row */
-    int w; /**< the width in pixels */
-    int h; /**< the height in pixels */
-} velto_rect;
 
 /** Parses a scene from NUL-terminated JSON text (at most 16 MiB); pictures, fonts and theme files it names are read
  * now, relative paths from the working directory, and colour and icon names checked; the scene owns its fonts. NULL

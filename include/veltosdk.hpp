@@ -101,6 +101,19 @@ constexpr bool operator==(Box p, Box q) { return p.x == q.x && p.y == q.y && p.w
 /** True when any of x, y, w and h differs. */
 constexpr bool operator!=(Box p, Box q) { return !(p == q); }
 
+/** What Canvas::compare_ex finds about the differing pixels outside the masks (velto_compare_result). */
+struct CompareFacts {
+    long long pixels = 0;
+    Box box;
+    int max_delta = 0;
+    /** @var pixels
+     *  the number of differing pixels outside the masks */
+    /** @var box
+     *  their bounding box; all zero when there are none */
+    /** @var max_delta
+     *  the largest difference of one byte among them, 0..255 */
+};
+
 /* ---- text ------------------------------------------------------------ */
 
 /** 6 * bytes - 1 pixels, 0 for "", saturating at INT_MAX (velto_text_width). */
@@ -252,6 +265,15 @@ public:
     std::optional<long long> compare(const Canvas &other, Canvas &diff) const {
         return count(velto_canvas_compare(c_, other.c_, diff.c_));
     }
+    /** The differing pixels outside the masks, their box and largest difference of one byte
+     * (velto_canvas_compare_ex); empty, with the reason, if empty, for different sizes or out of memory. */
+    std::optional<CompareFacts> compare_ex(const Canvas &other, const std::vector<Box> &masks = {}) const {
+        return compare_ex(other, masks, nullptr);
+    }
+    /** The same, with the difference picture into diff if it has the same size (velto_canvas_compare_ex). */
+    std::optional<CompareFacts> compare_ex(const Canvas &other, const std::vector<Box> &masks, Canvas &diff) const {
+        return compare_ex(other, masks, diff.c_);
+    }
     /** 64-bit FNV-1a of the size and pixels, whatever the stride (velto_canvas_hash); 0 if empty. */
     std::uint64_t hash() const { return velto_canvas_hash(c_); }
 
@@ -306,6 +328,16 @@ public:
     }
 
 private:
+    std::optional<CompareFacts> compare_ex(const Canvas &other, const std::vector<Box> &masks, velto_canvas *diff) const {
+        std::vector<velto_rect> rects;
+        rects.reserve(masks.size());
+        for (const Box &m : masks) rects.push_back(velto_rect{m.x, m.y, m.w, m.h});
+        if (rects.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+        velto_compare_result r{};
+        if (velto_canvas_compare_ex(c_, other.c_, rects.data(), static_cast<int>(rects.size()), &r, diff) < 0)
+            return std::nullopt;
+        return CompareFacts{r.pixels, Box{r.box.x, r.box.y, r.box.w, r.box.h}, r.max_delta};
+    }
     static std::optional<Canvas> adopt(velto_canvas *canvas) {
         if (canvas == nullptr) return std::nullopt;
         return Canvas(canvas);
