@@ -343,6 +343,25 @@ TEST(Pixels, ReadsAndFilesMatchTheCCalls) {
     EXPECT_EQ(c.compare(*copy, diff), 1);
     EXPECT_EQ(diff.pixel(0, 0), velto::Color(255, 0, 0));
 
+    // compare_ex: the facts, masks as boxes, the picture, and a refusal.
+    copy->pixel(5, 3, velto::Color(1, 1, 1, 1));
+    auto facts = c.compare_ex(*copy);
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->pixels, 2);
+    EXPECT_EQ(facts->box, (velto::Box{0, 0, 6, 4}));
+    velto_compare_result r{};
+    const velto_rect mask{0, 0, 1, 1};
+    EXPECT_EQ(velto_canvas_compare_ex(c.get(), copy->get(), nullptr, 0, &r, nullptr), 2);
+    EXPECT_EQ(facts->max_delta, r.max_delta);
+    facts = c.compare_ex(*copy, {velto::Box{0, 0, 1, 1}}, diff);
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->pixels, 1);
+    EXPECT_EQ(facts->box, (velto::Box{5, 3, 1, 1}));
+    auto twin = make(17, 9);
+    EXPECT_EQ(velto_canvas_compare_ex(c.get(), copy->get(), &mask, 1, nullptr, twin.get()), 1);
+    EXPECT_EQ(diff.compare(twin), 0);
+    EXPECT_FALSE(c.compare_ex(make(3, 3)));
+
     struct Encoding {
         const char *name;
         std::function<std::optional<std::vector<unsigned char>>()> cpp;
