@@ -147,6 +147,26 @@ def test_views_copies_blits_and_compare():
     assert diff.pixel_get(1, 1) == (255, 0, 0, 255) and diff.pixel_get(0, 0) == (10, 20, 30, 255)
 
 
+def test_compare_ex_facts_masks_and_picture():
+    a, b = Canvas(8, 6), Canvas(8, 6)
+    a.clear((40, 40, 40))
+    b.clear((40, 40, 40))
+    a.fill_rect(1, 1, 2, 2, (250, 250, 250))  # a light square that moved from (1, 1) in a to (4, 2) in b
+    b.fill_rect(4, 2, 2, 2, (250, 250, 250))
+    diff = Canvas(8, 6)
+    result = a.compare_ex(b, diff=diff)
+    assert result == (8, veltosdk.Rect(1, 1, 5, 3), 210)
+    assert isinstance(result.box, veltosdk.Rect) and result.pixels == a.compare(b)
+    assert diff.pixel_get(1, 1) == (0xff, 0x3b, 0x30, 255) and diff.pixel_get(4, 2) == (0x0a, 0x84, 0xff, 255)
+    assert diff.pixel_get(0, 0) == (42, 42, 42, 255)
+    masked = a.compare_ex(b, [veltosdk.Rect(1, 1, 2, 2), (-2 ** 31, 0, 2 ** 31 - 1, 1)], diff)
+    assert masked == (4, veltosdk.Rect(4, 2, 2, 2), 210)
+    assert diff.pixel_get(2, 2) == (128, 128, 128, 255) and diff.pixel_get(1, 1) == (94, 94, 94, 255)
+    assert a.compare_ex(b, [(0, 0, 2 ** 31 - 1, 2 ** 31 - 1)]) == (0, veltosdk.Rect(0, 0, 0, 0), 0)
+    with pytest.raises(VeltoError, match="different sizes"):
+        a.compare_ex(Canvas(3, 3))
+
+
 def test_wrap_draws_into_python_memory():
     buffer = bytearray(4 * 5 * 2)  # 2 rows of stride 5, 3 pixels wide
     c = Canvas.wrap(buffer, 3, 2, 5)

@@ -20,7 +20,8 @@ from ._lib import (FORMAT_RGB565, FORMAT_RGB565_BE, FORMAT_BGR565, FORMAT_RGB888
 __all__ = ["VeltoError", "Color", "Canvas", "Theme", "Widget", "Scene", "Screen", "Event", "Font",
            "WIDGET_KINDS", "KEYS", "EVENT_KINDS", "version", "init",
            "shutdown", "set_resource_path", "last_error", "text_width", "icon_names", "icon_exists",
-           "play_sound", "play_music", "stop_music", "play_tone", "color", "Rect", "pack_size",
+           "play_sound", "play_music", "stop_music", "play_tone", "color", "Rect", "CompareResult",
+           "pack_size",
            "FORMAT_RGB565", "FORMAT_RGB565_BE", "FORMAT_BGR565", "FORMAT_RGB888", "FORMAT_BGR888",
            "FORMAT_XRGB8888", "FORMAT_ARGB8888", "FORMAT_RGB332", "FORMAT_GRAY8", "FORMAT_MONO1",
            "FORMAT_MONO1_PAGES"]
@@ -498,6 +499,31 @@ class Canvas(_Record):
             raise VeltoError("velto_canvas_compare: the canvases are of different sizes (%dx%d, %dx%d)"
                              % (self.width, self.height, other.width, other.height))
         return result
+
+    def compare_ex(self, other, masks=None, diff=None):
+        """The differing pixels outside masks (None or a list of Rects or (x, y, w, h)) as a CompareResult:
+        their number, bounding box (a Rect, all zero when none) and largest difference of one byte. A diff canvas
+        of the same size gets the difference picture: a dimmed, masks hatched in grey, differing pixels
+        #ff3b30 where a is lighter (r + g + b at least b's), else #0a84ff."""
+        b = _record(other, Canvas, "Canvas.compare_ex: other")
+        d = _record(diff, Canvas, "Canvas.compare_ex: diff", none=True)
+        if masks is None:
+            masks = ()
+        if isinstance(masks, (str, bytes, Rect)) or not hasattr(masks, "__len__"):
+            raise TypeError("Canvas.compare_ex: masks must be a list of Rects or (x, y, w, h), not %s"
+                            % type(masks).__name__)
+        if len(masks) > _INT_MAX:
+            raise ValueError("Canvas.compare_ex: masks holds more than the C int range")
+        rects = (Rect * max(len(masks), 1))(*(_rect(m, "Canvas.compare_ex: masks[%d]" % i)
+                                              for i, m in enumerate(masks)))
+        out = _lib.CompareResultStruct()
+        result = _c.velto_canvas_compare_ex(self._h, b, rects, len(masks), ctypes.byref(out), d)
+        if result < 0:
+            if self.size == other.size:
+                _fail("velto_canvas_compare_ex")
+            raise VeltoError("velto_canvas_compare_ex: the canvases are of different sizes (%dx%d, %dx%d)"
+                             % (self.width, self.height, other.width, other.height))
+        return CompareResult(out.pixels, Rect(out.box.x, out.box.y, out.box.w, out.box.h), out.max_delta)
 
     def hash(self):
         return _c.velto_canvas_hash(self._h)
@@ -1099,6 +1125,9 @@ for _number, _name in enumerate(EVENT_KINDS, 1):
     globals()["EVENT_" + _name.upper()] = _number
 
 Event = collections.namedtuple("Event", "kind widget value index")
+# What Canvas.compare_ex finds: the differing pixels outside the masks, their bounding box (a Rect) and the
+# largest difference of one byte among them.
+CompareResult = collections.namedtuple("CompareResult", "pixels box max_delta")
 Event.__doc__ = ("An event of a screen: kind \"click\", \"change\" or \"focus\"; the widget's index (for focus the "
                  "focused one, -1 for none); its value, amount or state after the event; the item, the caret, or for "
                  "focus the widget focused before.")

@@ -92,6 +92,12 @@ class Rect(ctypes.Structure):
         return "Rect(%d, %d, %d, %d)" % tuple(self)
 
 
+class CompareResultStruct(ctypes.Structure):
+    """velto_compare_result."""
+
+    _fields_ = [("pixels", ctypes.c_longlong), ("box", Rect), ("max_delta", ctypes.c_int)]
+
+
 # The display formats of velto_canvas_pack (VELTO_FORMAT_*), numbered as veltosdk.h numbers them.
 FORMAT_RGB565 = 1       # 16-bit words, little-endian: r >> 3 in bits 11-15, g >> 2 in 5-10, b >> 3 in 0-4
 FORMAT_RGB565_BE = 2    # the same words big-endian
@@ -148,6 +154,8 @@ _FUNCTIONS = {
     "velto_canvas_blit": (None, [c_canvas_p, _int, _int, c_canvas_p, _int, _int, _int, _int]),
     "velto_canvas_blit_keyed": (None, [c_canvas_p, _int, _int, c_canvas_p, _int, _int, _int, _int]),
     "velto_canvas_compare": (ctypes.c_longlong, [c_canvas_p, c_canvas_p, c_canvas_p]),
+    "velto_canvas_compare_ex": (ctypes.c_longlong, [c_canvas_p, c_canvas_p, ctypes.POINTER(Rect), _int,
+                                                     ctypes.POINTER(CompareResultStruct), c_canvas_p]),
     "velto_canvas_hash": (ctypes.c_uint64, [c_canvas_p]),
     "velto_canvas_line": (None, [c_canvas_p, _int, _int, _int, _int, Color]),
     "velto_canvas_rect": (None, [c_canvas_p, _int, _int, _int, _int, Color]),
