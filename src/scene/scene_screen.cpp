@@ -100,7 +100,6 @@ VELTO_API velto_screen *velto_scene_screen(velto_scene *scene, velto_canvas *can
         if (!s) return nullptr;
         s->scene = std::unique_ptr<velto_scene, void (*)(velto_scene *)>(new velto_scene(*scene), velto_scene_destroy);
         s->theme = &s->scene->theme;
-        s->has_background = true;
         s->scene_background = scene->background;
         s->scratch = velto_canvas_create(1, 1);
         if (s->scratch == nullptr) throw std::bad_alloc();

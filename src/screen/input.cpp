@@ -337,10 +337,7 @@ bool caret_of(const velto_widget &w, std::size_t caret, Caret &out) {
     }
     out.x = at.x + advance - 1;
     out.top = at.y;
-    out.left = shape.x + 1;
-    out.right = shape.x + shape.w - 1;
-    out.field_top = shape.y + 1;
-    out.bottom = shape.y + shape.h - 1;
+    out.field = Box{shape.x + 1, shape.y + 1, shape.x + shape.w - 1, shape.y + shape.h - 1};
     return true;
 }
 

@@ -50,9 +50,8 @@ void paint_focus(const Slot &slot) {
     pen.rect(Coord{bx} - kRing, Coord{by} - kRing, Coord{bw} + 2 * kRing, Coord{bh} + 2 * kRing, w.theme->accent);
     Caret c{};
     if (!caret_of(w, slot.caret, c)) return;
-    if (c.x < c.left || c.x >= c.right) return;
-    const int64_t top = std::max(c.top, c.field_top), bottom = std::min(c.top + c.rows, c.bottom);
-    if (top < bottom) pen.fill_rect(c.x, top, 1, bottom - top, w.theme->text);
+    const Box cut = intersect(Box{c.x, c.top, c.x + 1, c.top + c.rows}, c.field);
+    if (!cut.empty()) pen.fill_rect(cut.left, cut.top, 1, cut.bottom - cut.top, w.theme->text);
 }
 
 // Narrows every surface's clip box to box (screen pixels), or puts the

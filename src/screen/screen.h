@@ -111,8 +111,7 @@ struct velto_screen {
     velto_color background_seen{};
     int hovered = -1, pressed = -1, focus = -1;
     bool down = false, pointer_seen = false;
-    bool has_background = false;  // a scene screen: the scene's background, not the theme's
-    velto_color scene_background{};
+    velto_color scene_background{};  // a scene screen's: the scene's background, not the theme's
 
     ~velto_screen();
 };
@@ -122,7 +121,7 @@ namespace screen {
 
 // The screen's background: the scene's, or the theme's.
 inline velto_color background(const velto_screen &s) {
-    return s.has_background ? s.scene_background : s.theme->background;
+    return s.scene ? s.scene_background : s.theme->background;
 }
 
 // Paints step op (a scene drawing) on c.
@@ -149,12 +148,11 @@ int text(velto_screen &s, const char *utf8);
 bool focusable(const velto_screen &s, int index);
 int set_focus(velto_screen &s, int index, bool caret_at_end);
 
-// The caret of a focused text field: its column, top row and rows in the
-// widget's canvas, and the field it is cut to. false for other kinds.
+// The caret of a focused text field, in the widget's canvas: its column,
+// top row and rows, and the field inside its border that it is cut to.
 struct Caret {
     int64_t x, top, rows;
-    int64_t left, right, bottom;  // the field inside its border: columns left..right - 1, rows top' .. bottom - 1
-    int64_t field_top;
+    Box field;
 };
 bool caret_of(const velto_widget &w, std::size_t caret, Caret &out);
 bool is_field(velto_widget_kind kind);
@@ -162,7 +160,8 @@ bool is_field(velto_widget_kind kind);
 // text may have been replaced since).
 void snap_caret(Slot &slot);
 
-// Adds a widget painted on surface; false when memory runs out.
+// Adds a widget painted on surface (-1: nowhere); throws std::bad_alloc,
+// with nothing added, when memory runs out.
 void add_slot(velto_screen &s, velto_widget *w, const char *id, int surface);
 
 }  // namespace screen

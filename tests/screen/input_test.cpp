@@ -261,6 +261,8 @@ TEST(ScreenCalls, RefuseBadArguments) {
     EXPECT_EQ(velto_screen_create(nullptr, &theme), nullptr);
     EXPECT_EQ(velto_screen_create(a.get(), nullptr), nullptr);
     Screen s(velto_screen_create(a.get(), &theme));
+    // A new screen's canvas is its theme's background already.
+    EXPECT_TRUE(vt::operator_eq(velto_canvas_pixel_get(a.get(), 49, 49), theme.background));
     velto_widget *other = velto_widget_button(b.get(), &theme, "x", 0, 0, 10, 10);
     EXPECT_EQ(velto_screen_add(s.get(), other, nullptr), -1);  // made on another canvas: stays the caller's
     velto_widget_destroy(other);
